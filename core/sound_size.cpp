@@ -1,0 +1,292 @@
+#include "core/sound_size.h"
+
+#include <algorithm>
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <system_error>
+
+namespace core {
+
+namespace {
+
+constexpr std::string_view kilobytes = "КБ";
+constexpr std::string_view megabytes = "МБ";
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+std::size_t skipDigits(std::string_view text, std::size_t at)
+{
+    while (at < text.size() && isDigit(text[at]))
+        ++at;
+    return at;
+}
+
+// The decimal order of magnitude of a number written as digits and a power
+// of ten: positive means at least 1. Used only to tell an overflow from an
+// underflow when the number does not fit a double.
+bool magnitudeIsLarge(std::string_view integerDigits, std::string_view fractionDigits,
+                      bool exponentNegative, std::string_view exponentDigits)
+{
+    long long exponent = 0;
+    for (char c : exponentDigits) {
+        exponent = exponent * 10 + (c - '0');
+        if (exponent > 1'000'000'000)
+            break; // far beyond any double; the sign alone decides now
+    }
+    if (exponentNegative)
+        exponent = -exponent;
+
+    const auto firstNonZero = integerDigits.find_first_not_of('0');
+    if (firstNonZero != std::string_view::npos)
+        return exponent + static_cast<long long>(integerDigits.size() - firstNonZero) > 0;
+    const auto leadingZeros = fractionDigits.find_first_not_of('0');
+    if (leadingZeros == std::string_view::npos)
+        return false; // a zero mantissa is zero whatever the exponent
+    return exponent - static_cast<long long>(leadingZeros) > 0;
+}
+
+// A value's leading decimal digits and the power of ten of the first.
+struct DecimalDigits {
+    char digit[18];
+    int exponent;
+};
+
+// Adds one in the last of the first `count` digits, carrying through nines.
+// Returns true when the carry runs out of the first digit, which then
+// becomes "1000…": the caller raises the exponent.
+bool roundUp(char *digit, int count)
+{
+    int position = count - 1;
+    while (position >= 0 && digit[position] == '9')
+        digit[position--] = '0';
+    if (position >= 0) {
+        ++digit[position];
+        return false;
+    }
+    digit[0] = '1';
+    return true;
+}
+
+// The exact path: a positive double is a whole number over a power of two.
+// When that power is at most 2^60 (every size the calculator can produce is
+// one over 2^23 at most), its decimal digits come straight from integer
+// arithmetic, which costs a fraction of a general formatter. Returns false
+// for values out of its reach.
+bool exactDigits18(double value, DecimalDigits &digits)
+{
+    int binaryExponent = 0;
+    const double fraction = std::frexp(value, &binaryExponent);
+    auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
+    int shift = 53 - binaryExponent; // value = mantissa / 2^shift
+    const int trailingZeros = std::countr_zero(mantissa);
+    mantissa >>= trailingZeros;
+    shift -= trailingZeros;
+
+    std::uint64_t integerPart = 0;
+    std::uint64_t remainder = 0;
+    if (shift <= 0) {
+        if (-shift >= std::countl_zero(mantissa))
+            return false;
+        integerPart = mantissa << -shift;
+        shift = 0;
+    } else {
+        if (shift > 60)
+            return false;
+        integerPart = mantissa >> shift;
+        remainder = mantissa & ((std::uint64_t{1} << shift) - 1);
+    }
+    const std::uint64_t remainderMask = shift == 0 ? 0 : (std::uint64_t{1} << shift) - 1;
+
+    // Nineteen digits: eighteen and the one that decides their rounding;
+    // `sticky` tells whether anything non-zero lies beyond.
+    char wide[19];
+    int count = 0;
+    bool sticky = false;
+    const auto take = [&](char d) {
+        if (count < 19)
+            wide[count++] = d;
+        else if (d != '0')
+            sticky = true;
+    };
+    if (integerPart != 0) {
+        char integerText[24];
+        const auto end = std::to_chars(integerText, integerText + sizeof integerText, integerPart).ptr;
+        digits.exponent = static_cast<int>(end - integerText) - 1;
+        std::for_each(integerText, end, take);
+    } else {
+        digits.exponent = -1;
+    }
+    while (remainder != 0 && count < 19) {
+        remainder *= 10;
+        const auto d = static_cast<char>('0' + (remainder >> shift));
+        remainder &= remainderMask;
+        if (count == 0 && d == '0')
+            --digits.exponent; // a leading zero of the fraction
+        else
+            take(d);
+    }
+    sticky = sticky || remainder != 0;
+    std::fill(wide + count, wide + 19, '0');
+
+    std::copy(wide, wide + 18, digits.digit);
+    const char decider = wide[18];
+    const bool tie = decider == '5' && !sticky;
+    const bool up = tie ? (digits.digit[17] - '0') % 2 == 1 : decider >= '5';
+    if (up && roundUp(digits.digit, 18))
+        ++digits.exponent;
+    return true;
+}
+
+// Any other value: the library's correctly rounded scientific form,
+// "d.ddddddddddddddddde±x", which rounds ties to even as well.
+void libraryDigits18(double value, DecimalDigits &digits)
+{
+    char scientific[40];
+    const auto written = std::to_chars(scientific, scientific + sizeof scientific, value,
+                                       std::chars_format::scientific, 17);
+    digits.digit[0] = scientific[0];
+    std::memcpy(digits.digit + 1, scientific + 2, 17);
+    const char *exponentText = scientific + 20; // past "d.<17 digits>e"
+    if (*exponentText == '+')
+        ++exponentText;
+    std::from_chars(exponentText, written.ptr, digits.exponent);
+}
+
+} // namespace
+
+std::optional<double> readFrequency(std::string_view text, std::string_view decimalSeparator)
+{
+    // Accepted: blanks, [sign] digits [separator digits] [(E|e) [sign] digits], blanks.
+    // Only the space is a blank. The number is rebuilt in the form that
+    // std::from_chars reads (no '+', '.' as separator), so the result does not
+    // depend on the C library's locale.
+    std::size_t at = 0;
+    while (at < text.size() && text[at] == ' ')
+        ++at;
+
+    std::string number;
+    if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
+        if (text[at] == '-')
+            number += '-';
+        ++at;
+    }
+
+    const std::size_t integerStart = at;
+    at = skipDigits(text, at);
+    if (at == integerStart)
+        return std::nullopt;
+    const std::string_view integerDigits = text.substr(integerStart, at - integerStart);
+    number += integerDigits;
+
+    std::string_view fractionDigits;
+    if (!decimalSeparator.empty() && text.substr(at).starts_with(decimalSeparator)) {
+        const std::size_t fractionStart = at + decimalSeparator.size();
+        at = skipDigits(text, fractionStart);
+        if (at == fractionStart)
+            return std::nullopt;
+        fractionDigits = text.substr(fractionStart, at - fractionStart);
+        number += '.';
+        number += fractionDigits;
+    }
+
+    bool exponentNegative = false;
+    std::string_view exponentDigits;
+    if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
+        ++at;
+        number += 'e';
+        if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
+            exponentNegative = text[at] == '-';
+            if (exponentNegative)
+                number += '-';
+            ++at;
+        }
+        const std::size_t exponentStart = at;
+        at = skipDigits(text, at);
+        if (at == exponentStart)
+            return std::nullopt;
+        exponentDigits = text.substr(exponentStart, at - exponentStart);
+        number += exponentDigits;
+    }
+
+    while (at < text.size() && text[at] == ' ')
+        ++at;
+    if (at != text.size())
+        return std::nullopt;
+
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (error == std::errc::result_out_of_range) {
+        if (magnitudeIsLarge(integerDigits, fractionDigits, exponentNegative, exponentDigits))
+            return std::nullopt; // overflow
+        return number.front() == '-' ? -0.0 : 0.0; // too small to tell from zero
+    }
+    if (error != std::errc() || end != number.data() + number.size() || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+SizeResult computeSize(std::int32_t durationSeconds, double frequency, double channels, double bits)
+{
+    // Every product the inputs allow is a whole number below 2^53 and the
+    // divisors are powers of two, so the result is exact.
+    const double kilobyteCount = durationSeconds * frequency * channels * bits / 8 / 1024;
+    if (kilobyteCount > 1024)
+        return {kilobyteCount / 1024, megabytes};
+    return {kilobyteCount, kilobytes};
+}
+
+std::string formatSize(double size, std::string_view decimalSeparator)
+{
+    if (size == 0)
+        return "0";
+    if (std::isnan(size))
+        return "NAN";
+    if (std::isinf(size))
+        return size < 0 ? "-INF" : "INF";
+
+    // First the value's digits rounded to 18 significant places, ties to even.
+    const bool negative = size < 0;
+    DecimalDigits digits;
+    if (!exactDigits18(std::fabs(size), digits))
+        libraryDigits18(std::fabs(size), digits);
+
+    // Then cut to 15, the 16th digit rounding half upward and carrying
+    // through nines; a carry out of the first digit gives one more place.
+    constexpr int significant = 15;
+    if (digits.digit[significant] >= '5' && roundUp(digits.digit, significant))
+        ++digits.exponent;
+
+    int count = significant;
+    while (count > 1 && digits.digit[count - 1] == '0')
+        --count;
+
+    // Plain positional notation, never an exponent.
+    const char *digit = digits.digit;
+    const int integerPlaces = std::max(digits.exponent + 1, 1);
+    const int leadingZeros = std::max(-digits.exponent - 1, 0);
+    std::string text;
+    text.reserve(static_cast<std::size_t>(integerPlaces + leadingZeros + count + 1) + decimalSeparator.size());
+    if (negative)
+        text += '-';
+    if (digits.exponent >= 0) {
+        for (int i = 0; i < integerPlaces; ++i)
+            text += i < count ? digit[i] : '0';
+        if (count > integerPlaces) {
+            text += decimalSeparator;
+            text.append(digit + integerPlaces, digit + count);
+        }
+    } else {
+        text += '0';
+        text += decimalSeparator;
+        text.append(static_cast<std::size_t>(leadingZeros), '0');
+        text.append(digit, digit + count);
+    }
+    return text;
+}
+
+} // namespace core
