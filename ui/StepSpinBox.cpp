@@ -1,0 +1,75 @@
+#include "ui/StepSpinBox.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+
+StepSpinBox::StepSpinBox(QWidget *parent)
+    : QSpinBox(parent)
+{
+    setWrapping(false);
+    setAcceptDrops(false);
+    lineEdit()->setAcceptDrops(false);
+    // Middle-click pastes the X11 selection straight into the line edit,
+    // past keyPressEvent; the filter stops it.
+    lineEdit()->installEventFilter(this);
+    connect(lineEdit(), &QLineEdit::textChanged, this, &StepSpinBox::changed);
+}
+
+void StepSpinBox::keyPressEvent(QKeyEvent *event)
+{
+    if (event->matches(QKeySequence::Paste) || event->matches(QKeySequence::Cut)) {
+        event->accept();
+        return;
+    }
+    // Page keys would step by ten; this box steps by one only.
+    if (event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown) {
+        event->accept();
+        return;
+    }
+    const bool typesText = !event->text().isEmpty() && event->text().at(0).isPrint()
+                           && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    if (typesText || event->key() == Qt::Key_Backspace) {
+        QApplication::beep();
+        event->accept();
+        return;
+    }
+    QSpinBox::keyPressEvent(event);
+}
+
+void StepSpinBox::inputMethodEvent(QInputMethodEvent *event)
+{
+    if (!event->commitString().isEmpty())
+        QApplication::beep();
+    event->accept();
+}
+
+void StepSpinBox::contextMenuEvent(QContextMenuEvent *event)
+{
+    // The standard menu offers paste and cut, which this box refuses.
+    event->accept();
+}
+
+bool StepSpinBox::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == lineEdit()
+        && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)
+        && static_cast<QMouseEvent *>(event)->button() == Qt::MiddleButton)
+        return true;
+    return QSpinBox::eventFilter(watched, event);
+}
+
+QValidator::State StepSpinBox::validate(QString &input, int &position) const
+{
+    if (input.isEmpty())
+        return QValidator::Acceptable;
+    return QSpinBox::validate(input, position);
+}
+
+int StepSpinBox::valueFromText(const QString &text) const
+{
+    if (text.isEmpty())
+        return minimum();
+    return QSpinBox::valueFromText(text);
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QSpinBox>
+
+// A spin box whose number is changed only by stepping: its buttons, the Up
+// and Down keys (one step of 1, clamped, never wrapping) or the wheel.
+// Typed characters and Backspace are refused with a beep, paste and cut do
+// nothing, Delete may still remove digits, and a box emptied that way reads
+// as its minimum.
+class StepSpinBox : public QSpinBox
+{
+    Q_OBJECT
+
+public:
+    explicit StepSpinBox(QWidget *parent = nullptr);
+
+signals:
+    // Raised on every change of the shown text, whatever changed it.
+    void changed();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    QValidator::State validate(QString &input, int &position) const override;
+    int valueFromText(const QString &text) const override;
+};

@@ -1,0 +1,125 @@
+#include "ui/Unit1.h"
+
+#include "core/sound_size.h"
+#include "ui/LocaleSeparator.h"
+#include "ui_Unit1.h"
+
+#include <QEvent>
+#include <QFocusEvent>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <cstdint>
+#include <utility>
+
+TForm1 *Form1 = nullptr;
+
+TForm1::TForm1(QWidget *parent)
+    : QWidget(parent)
+    , ui(std::make_unique<Ui::TForm1>())
+    , decimalSeparator(localeDecimalSeparator())
+{
+    ui->setupUi(this);
+
+    // A fixed window with a system menu and a minimise box, no maximise box.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setFixedSize(QWidget::size());
+
+    // The result box is a display: read-only on the button-face colour.
+    QPalette display = ui->Edit1->palette();
+    display.setColor(QPalette::Base, display.color(QPalette::Button));
+    ui->Edit1->setPalette(display);
+
+    connectInputs();
+    placeCentred();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::connectInputs()
+{
+    // A radio button counts as clicked when it becomes checked, whether by
+    // the mouse, Space or the arrow keys.
+    for (QRadioButton *button : {ui->stereo, ui->RadioButton3, ui->f1, ui->f2, ui->f3, ui->f4, ui->f5, ui->f6,
+                                 ui->f7, ui->b1, ui->b2, ui->b3, ui->b4}) {
+        connect(button, &QRadioButton::toggled, this, [this](bool checked) {
+            if (checked)
+                calculate();
+        });
+        button->installEventFilter(this);
+    }
+    connect(ui->MaskEdit1, &QLineEdit::textChanged, this, &TForm1::calculate);
+    connect(ui->minutes, &StepSpinBox::changed, this, &TForm1::calculate);
+    connect(ui->seconds, &StepSpinBox::changed, this, &TForm1::calculate);
+}
+
+void TForm1::placeCentred()
+{
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+bool TForm1::eventFilter(QObject *watched, QEvent *event)
+{
+    // Tab enters a group of choices at its checked button, as on other
+    // desktops; Qt would stop at the first button of the group instead.
+    if (event->type() == QEvent::FocusIn) {
+        const auto reason = static_cast<QFocusEvent *>(event)->reason();
+        auto *button = qobject_cast<QRadioButton *>(watched);
+        if (button && !button->isChecked() && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason))
+            for (QRadioButton *sibling : button->parentWidget()->findChildren<QRadioButton *>(Qt::FindDirectChildrenOnly))
+                if (sibling->isChecked()) {
+                    sibling->setFocus(reason);
+                    break;
+                }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TForm1::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LocaleChange)
+        decimalSeparator = localeDecimalSeparator();
+    QWidget::changeEvent(event);
+}
+
+void TForm1::calculate()
+{
+    channels = ui->stereo->isChecked() ? 2 : 1;
+
+    const std::pair<const QRadioButton *, double> frequencyPresets[] = {
+        {ui->f1, 48000}, {ui->f2, 44100}, {ui->f3, 32000}, {ui->f4, 22000}, {ui->f5, 11000}, {ui->f6, 8000}};
+    for (const auto &[button, preset] : frequencyPresets)
+        if (button->isChecked())
+            frequency = preset;
+
+    if (ui->f7->isChecked()) {
+        ui->MaskEdit1->setEnabled(true);
+        const std::string separator = decimalSeparator.toStdString();
+        if (const auto entered = core::readFrequency(ui->MaskEdit1->fieldText().toStdString(), separator)) {
+            frequency = *entered;
+        } else {
+            // An unreadable entry becomes 1 Hz. Setting the field runs this
+            // handler again, nested, which reads the "1" and shows its result.
+            ui->MaskEdit1->setFieldText(QStringLiteral("1"));
+            frequency = 1;
+        }
+    } else {
+        // Greyed out, the entry keeps its digits for when it is chosen again.
+        ui->MaskEdit1->setEnabled(false);
+    }
+
+    const std::pair<const QRadioButton *, double> bitDepths[] = {
+        {ui->b1, 24}, {ui->b2, 16}, {ui->b3, 8}, {ui->b4, 4}};
+    for (const auto &[button, depth] : bitDepths)
+        if (button->isChecked())
+            bits = depth;
+
+    const std::int32_t durationSeconds = ui->minutes->value() * 60 + ui->seconds->value();
+    const core::SizeResult result = core::computeSize(durationSeconds, frequency, channels, bits);
+    size = result.size;
+
+    ui->Panel5->setText(QString::fromUtf8(result.unit.data(), static_cast<qsizetype>(result.unit.size())));
+    ui->Edit1->setText(QString::fromStdString(core::formatSize(size, decimalSeparator.toStdString())));
+}

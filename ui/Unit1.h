@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+
+namespace Ui {
+class TForm1;
+}
+
+// The calculator window: every input of the calculation and its result,
+// recalculated on each change of any input.
+class TForm1 : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TForm1(QWidget *parent = nullptr);
+    ~TForm1() override;
+
+public slots:
+    // The one recalculation handler: reads every control afresh, whichever
+    // input changed, and writes the unit caption and the result back.
+    void calculate();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void connectInputs();
+    void placeCentred();
+
+    std::unique_ptr<Ui::TForm1> ui;
+    QString decimalSeparator;
+
+    // The last recalculation's inputs and result, kept until the next one.
+    double frequency = 0;
+    double channels = 0;
+    double bits = 0;
+    double size = 0;
+};
+
+// The program's calculator window, created at start-up.
+extern TForm1 *Form1;
