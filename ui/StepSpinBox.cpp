@@ -14,7 +14,20 @@ StepSpinBox::StepSpinBox(QWidget *parent)
     // Middle-click pastes the X11 selection straight into the line edit,
     // past keyPressEvent; the filter stops it.
     lineEdit()->installEventFilter(this);
-    connect(lineEdit(), &QLineEdit::textChanged, this, &StepSpinBox::changed);
+    // Stepping sets the line edit's text with its signals blocked, and only
+    // QSpinBox::textChanged tells of it; Delete is told by the line edit
+    // alone. Both lead here, and each new text is announced once.
+    connect(this, &QSpinBox::textChanged, this, &StepSpinBox::announceText);
+    connect(lineEdit(), &QLineEdit::textChanged, this, &StepSpinBox::announceText);
+}
+
+void StepSpinBox::announceText()
+{
+    const QString shown = lineEdit()->text();
+    if (shown == announcedText)
+        return;
+    announcedText = shown;
+    emit changed();
 }
 
 void StepSpinBox::keyPressEvent(QKeyEvent *event)

@@ -25,4 +25,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     QValidator::State validate(QString &input, int &position) const override;
     int valueFromText(const QString &text) const override;
+
+private:
+    void announceText();
+
+    QString announcedText = QStringLiteral("0");
 };

@@ -8,6 +8,8 @@
 #include <QFocusEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 #include <cstdint>
 #include <utility>
@@ -24,13 +26,14 @@ TForm1::TForm1(QWidget *parent)
     // A fixed window with a system menu and a minimise box, no maximise box.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    setFixedSize(QWidget::size());
+    setFixedSize(size());
 
     // The result box is a display: read-only on the button-face colour.
     QPalette display = ui->Edit1->palette();
     display.setColor(QPalette::Base, display.color(QPalette::Button));
     ui->Edit1->setPalette(display);
 
+    fitResultFont();
     connectInputs();
     placeCentred();
 }
@@ -54,10 +57,30 @@ void TForm1::connectInputs()
     connect(ui->seconds, &StepSpinBox::changed, this, &TForm1::calculate);
 }
 
+void TForm1::fitResultFont()
+{
+    // The result box is narrow and a result has up to 16 characters
+    // ("34331.3598690033"); its font shrinks until the widest one fits, so
+    // that no digit is ever scrolled out of sight.
+    const QString widest = QStringLiteral("88888.8888888888");
+    QStyleOptionFrame option;
+    option.initFrom(ui->Edit1);
+    option.lineWidth = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, ui->Edit1);
+    const int room = style()->subElementRect(QStyle::SE_LineEditContents, &option, ui->Edit1).width()
+                     - ui->Edit1->textMargins().left() - ui->Edit1->textMargins().right() - 4;
+    QFont font = ui->Edit1->font();
+    for (qreal points = font.pointSizeF(); points > 5; points -= 0.25) {
+        font.setPointSizeF(points);
+        if (QFontMetrics(font).horizontalAdvance(widest) <= room)
+            break;
+    }
+    ui->Edit1->setFont(font);
+}
+
 void TForm1::placeCentred()
 {
     if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+        move(screen->availableGeometry().center() - frameGeometry().center() + pos());
 }
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
@@ -86,24 +109,24 @@ void TForm1::changeEvent(QEvent *event)
 
 void TForm1::calculate()
 {
-    channels = ui->stereo->isChecked() ? 2 : 1;
+    stored.channels = ui->stereo->isChecked() ? 2 : 1;
 
     const std::pair<const QRadioButton *, double> frequencyPresets[] = {
         {ui->f1, 48000}, {ui->f2, 44100}, {ui->f3, 32000}, {ui->f4, 22000}, {ui->f5, 11000}, {ui->f6, 8000}};
     for (const auto &[button, preset] : frequencyPresets)
         if (button->isChecked())
-            frequency = preset;
+            stored.frequency = preset;
 
     if (ui->f7->isChecked()) {
         ui->MaskEdit1->setEnabled(true);
         const std::string separator = decimalSeparator.toStdString();
         if (const auto entered = core::readFrequency(ui->MaskEdit1->fieldText().toStdString(), separator)) {
-            frequency = *entered;
+            stored.frequency = *entered;
         } else {
             // An unreadable entry becomes 1 Hz. Setting the field runs this
             // handler again, nested, which reads the "1" and shows its result.
             ui->MaskEdit1->setFieldText(QStringLiteral("1"));
-            frequency = 1;
+            stored.frequency = 1;
         }
     } else {
         // Greyed out, the entry keeps its digits for when it is chosen again.
@@ -114,12 +137,12 @@ void TForm1::calculate()
         {ui->b1, 24}, {ui->b2, 16}, {ui->b3, 8}, {ui->b4, 4}};
     for (const auto &[button, depth] : bitDepths)
         if (button->isChecked())
-            bits = depth;
+            stored.bits = depth;
 
     const std::int32_t durationSeconds = ui->minutes->value() * 60 + ui->seconds->value();
-    const core::SizeResult result = core::computeSize(durationSeconds, frequency, channels, bits);
-    size = result.size;
+    const core::SizeResult result = core::computeSize(durationSeconds, stored.frequency, stored.channels, stored.bits);
+    stored.size = result.size;
 
     ui->Panel5->setText(QString::fromUtf8(result.unit.data(), static_cast<qsizetype>(result.unit.size())));
-    ui->Edit1->setText(QString::fromStdString(core::formatSize(size, decimalSeparator.toStdString())));
+    ui->Edit1->setText(QString::fromStdString(core::formatSize(stored.size, decimalSeparator.toStdString())));
 }

@@ -29,6 +29,7 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    void fitResultFont();
     void connectInputs();
     void placeCentred();
 
@@ -36,10 +37,13 @@ private:
     QString decimalSeparator;
 
     // The last recalculation's inputs and result, kept until the next one.
-    double frequency = 0;
-    double channels = 0;
-    double bits = 0;
-    double size = 0;
+    // Grouped so that `size` does not hide QWidget::size().
+    struct Quantities {
+        double frequency = 0;
+        double channels = 0;
+        double bits = 0;
+        double size = 0;
+    } stored;
 };
 
 // The program's calculator window, created at start-up.

@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# Starts the real program on a virtual X display, checks its window as a
+# user's desktop would see it, clicks and types into it, closes it with the
+# close box's message and expects a clean exit.
+# Usage: smoke_test.sh path/to/soundsize
+set -euo pipefail
+
+program=$1
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+title="Ovrik Sound file size calculator"
+screen_width=1024
+screen_height=768
+work=$(mktemp -d)
+xvfb_pid=
+program_pid=
+
+cleanup() {
+    [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# A free display number, chosen by Xvfb itself.
+Xvfb -displayfd 3 -screen 0 "${screen_width}x${screen_height}x24" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.05
+done
+[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=":$(head -n 1 "$work/display")"
+unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+
+"$program" 2>"$work/program.log" &
+program_pid=$!
+
+window=$(timeout 15 xdotool search --sync --onlyvisible --name "^${title}\$" | head -n 1) \
+    || fail "the window \"$title\" did not appear: $(cat "$work/program.log")"
+echo "window $window is mapped"
+
+info=$(xwininfo -id "$window")
+grep -q 'Map State: IsViewable' <<<"$info" || fail "window not viewable"
+x=$(awk '/Absolute upper-left X/ {print $NF}' <<<"$info")
+y=$(awk '/Absolute upper-left Y/ {print $NF}' <<<"$info")
+width=$(awk '/Width:/ {print $NF}' <<<"$info")
+height=$(awk '/Height:/ {print $NF}' <<<"$info")
+echo "geometry ${width}x${height}+${x}+${y}"
+centre_off_x=$(( (2 * x + width) - screen_width ))
+centre_off_y=$(( (2 * y + height) - screen_height ))
+[ "${centre_off_x#-}" -le 8 ] && [ "${centre_off_y#-}" -le 8 ] || fail "window not centred"
+
+hints=$(xprop -id "$window" WM_NORMAL_HINTS)
+minimum=$(grep -o 'minimum size: [0-9]* by [0-9]*' <<<"$hints" | grep -o '[0-9]* by [0-9]*')
+maximum=$(grep -o 'maximum size: [0-9]* by [0-9]*' <<<"$hints" | grep -o '[0-9]* by [0-9]*')
+[ -n "$minimum" ] && [ "$minimum" = "$maximum" ] || fail "window is resizable: $hints"
+echo "fixed size $minimum"
+
+shot() { xwd -silent -id "$window" | md5sum; }
+before=$(shot)
+
+# "Моно", then the seconds box's up button, then the Up key in that box.
+xdotool mousemove --window "$window" 223 56 click 1
+xdotool mousemove --window "$window" 143 37 click 1
+xdotool key --window "$window" Up
+sleep 0.5
+kill -0 "$program_pid" 2>/dev/null || fail "the program died on input: $(cat "$work/program.log")"
+[ "$(shot)" != "$before" ] || fail "the window did not change after input"
+echo "input changed the window"
+
+/usr/bin/python3 "$here/close_window.py" "$window"
+status=0
+timeout 10 tail --pid="$program_pid" -f /dev/null || fail "the program did not end after closing"
+wait "$program_pid" || status=$?
+program_pid=
+[ "$status" -eq 0 ] || fail "exit status $status: $(cat "$work/program.log")"
+echo "closed with exit status 0"

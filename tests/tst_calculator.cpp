@@ -1,0 +1,413 @@
+#include "ui/MaskedDigitEdit.h"
+#include "ui/StepSpinBox.h"
+#include "ui/Unit1.h"
+
+#include <QtTest>
+
+#include <QAccessible>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyleOptionSpinBox>
+
+#include <memory>
+
+// Drives a real calculator window with key and mouse events and reads what
+// a user sees: the result box, the unit caption and the controls.
+class CalculatorTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void opensInDesignedState();
+    void isFixedAndCentredWithoutMaximiseBox();
+    void tabWalksTheGroupsInOrder();
+    void controlsHaveAccessibleNames();
+    void firstChangeReplacesPlaceholder();
+    void choices_data();
+    void choices();
+    void monoHalvesStereo();
+    void arrowKeysCheckAndRecalculate();
+    void boundaryAndLargestResultThroughFreeEntry();
+    void freeEntryKeystrokes_data();
+    void freeEntryKeystrokes();
+    void greyedFreeEntryKeepsItsDigits();
+    void spinBoxesClampAtBothEnds_data();
+    void spinBoxesClampAtBothEnds();
+    void spinBoxButtonsStep();
+    void spinBoxesRefuseTypingButAllowDelete();
+    void commaLocale();
+
+private:
+    template<typename T>
+    T *child(const char *name) const
+    {
+        T *found = form->findChild<T *>(QString::fromLatin1(name));
+        if (!found)
+            qFatal("no component named %s", name);
+        return found;
+    }
+    QString result() const { return child<QLineEdit>("Edit1")->text(); }
+    QString unit() const { return child<QLabel>("Panel5")->text(); }
+    // Clicks on the button's round indicator, which is always within the part
+    // that reacts, however short the caption.
+    void click(const char *radioButton)
+    {
+        auto *button = child<QRadioButton>(radioButton);
+        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(7, button->height() / 2));
+    }
+    void stepUp(const char *spinBox, int times);
+    void chooseFreeEntry(const QString &digits);
+
+    std::unique_ptr<TForm1> form;
+};
+
+void CalculatorTest::init()
+{
+    form = std::make_unique<TForm1>();
+    form->show();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+}
+
+void CalculatorTest::cleanup()
+{
+    form.reset();
+}
+
+void CalculatorTest::stepUp(const char *spinBox, int times)
+{
+    auto *box = child<StepSpinBox>(spinBox);
+    box->setFocus();
+    for (int i = 0; i < times; ++i)
+        QTest::keyClick(box, Qt::Key_Up);
+}
+
+// Chooses "Нестанд." and types digits over the whole field from the left.
+void CalculatorTest::chooseFreeEntry(const QString &digits)
+{
+    click("f7");
+    auto *field = child<MaskedDigitEdit>("MaskEdit1");
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_Home);
+    QTest::keyClick(field, Qt::Key_End, Qt::ShiftModifier);
+    QTest::keyClicks(field, digits);
+}
+
+void CalculatorTest::opensInDesignedState()
+{
+    QCOMPARE(form->windowTitle(), QString("Ovrik Sound file size calculator"));
+    QCOMPARE(child<StepSpinBox>("minutes")->text(), QString("0"));
+    QCOMPARE(child<StepSpinBox>("seconds")->text(), QString("0"));
+    QVERIFY(child<QRadioButton>("stereo")->isChecked());
+    QVERIFY(child<QRadioButton>("f2")->isChecked());
+    QVERIFY(child<QRadioButton>("b2")->isChecked());
+    QVERIFY(!child<MaskedDigitEdit>("MaskEdit1")->isEnabled());
+    QCOMPARE(child<MaskedDigitEdit>("MaskEdit1")->text(), QString("44100"));
+    QCOMPARE(result(), QString("000"));
+    QCOMPARE(unit(), QString("кБ"));
+    QVERIFY(child<QLineEdit>("Edit1")->isReadOnly());
+
+    const QStringList captions = {child<QGroupBox>("GroupBox1")->title(), child<QGroupBox>("RadioGroup1")->title(),
+                                  child<QGroupBox>("RadioGroup2")->title(), child<QGroupBox>("RadioGroup3")->title(),
+                                  child<QRadioButton>("f7")->text(), child<QLabel>("Label3")->text(),
+                                  child<QPushButton>("BitBtn1")->text()};
+    QCOMPARE(captions, (QStringList{"Продолжительность", "Частота", "Каналы", "Разрядность", "Нестанд.", "Размер:", "?"}));
+
+    // Three independent groups: each panel holds its own buttons.
+    QCOMPARE(child<QRadioButton>("RadioButton3")->parentWidget()->objectName(), QString("Panel1"));
+    QCOMPARE(child<QRadioButton>("b4")->parentWidget()->objectName(), QString("Panel2"));
+    QCOMPARE(child<QRadioButton>("f7")->parentWidget()->objectName(), QString("Panel3"));
+}
+
+void CalculatorTest::isFixedAndCentredWithoutMaximiseBox()
+{
+    QCOMPARE(form->size(), QSize(321, 297));
+    QCOMPARE(form->minimumSize(), form->maximumSize());
+    QVERIFY(!(form->windowFlags() & Qt::WindowMaximizeButtonHint));
+    QVERIFY(form->windowFlags() & Qt::WindowMinimizeButtonHint);
+    const QRect screen = form->screen()->availableGeometry();
+    // The frame is drawn by the platform after placement; allow its width.
+    QVERIFY(qAbs(form->frameGeometry().center().x() - screen.center().x()) <= 4);
+    QVERIFY(qAbs(form->frameGeometry().center().y() - screen.center().y()) <= 4);
+}
+
+void CalculatorTest::tabWalksTheGroupsInOrder()
+{
+    click("f7"); // so that the free entry takes part
+    child<QRadioButton>("stereo")->setFocus(Qt::TabFocusReason);
+    QStringList visited;
+    for (int i = 0; i < 8; ++i) {
+        visited << QApplication::focusWidget()->objectName();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    QCOMPARE(visited, (QStringList{"stereo", "b2", "f7", "MaskEdit1", "minutes", "seconds", "Edit1", "BitBtn1"}));
+    QCOMPARE(QApplication::focusWidget()->objectName(), QString("stereo"));
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QString("Edit1"));
+}
+
+void CalculatorTest::controlsHaveAccessibleNames()
+{
+    const auto name = [this](const char *component) {
+        return QAccessible::queryAccessibleInterface(child<QWidget>(component))->text(QAccessible::Name);
+    };
+    QCOMPARE(name("stereo"), QString("Стерео"));
+    QCOMPARE(name("RadioButton3"), QString("Моно"));
+    QCOMPARE(name("f1"), QString("48000"));
+    QCOMPARE(name("f7"), QString("Нестанд."));
+    QCOMPARE(name("b4"), QString("4"));
+    QCOMPARE(name("minutes"), QString("Мин"));
+    QCOMPARE(name("seconds"), QString("Сек"));
+    QCOMPARE(name("MaskEdit1"), QString("Нестанд."));
+    QCOMPARE(name("Edit1"), QString("Размер:"));
+    QCOMPARE(name("Panel5"), QString("кБ"));
+    QCOMPARE(child<QLabel>("Label1")->buddy(), child<QWidget>("minutes"));
+    QCOMPARE(child<QLabel>("Label2")->buddy(), child<QWidget>("seconds"));
+}
+
+void CalculatorTest::firstChangeReplacesPlaceholder()
+{
+    click("RadioButton3");
+    QCOMPARE(result(), QString("0"));
+    QCOMPARE(unit(), QString("КБ"));
+}
+
+void CalculatorTest::choices_data()
+{
+    QTest::addColumn<QStringList>("clicks");
+    QTest::addColumn<int>("minutes");
+    QTest::addColumn<int>("seconds");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("unitCaption");
+
+    QTest::newRow("one second, defaults") << QStringList{} << 0 << 1 << "172.265625" << "КБ";
+    QTest::newRow("one minute, defaults") << QStringList{} << 1 << 0 << "10.0936889648438" << "МБ";
+    QTest::newRow("three minutes, half rounds up") << QStringList{} << 3 << 0 << "30.2810668945313" << "МБ";
+    QTest::newRow("22000 mono 8 bits") << QStringList{"f4", "RadioButton3", "b3"} << 0 << 1 << "21.484375" << "КБ";
+    QTest::newRow("11000 mono 4 bits") << QStringList{"f5", "RadioButton3", "b4"} << 0 << 1 << "5.37109375" << "КБ";
+    QTest::newRow("48000 stereo 24 bits") << QStringList{"f1", "b1"} << 0 << 1 << "281.25" << "КБ";
+    QTest::newRow("32000 back to stereo") << QStringList{"f3", "RadioButton3", "stereo"} << 0 << 2 << "250" << "КБ";
+    QTest::newRow("8000 mono 16 bits") << QStringList{"f6", "RadioButton3"} << 2 << 0 << "1.8310546875" << "МБ";
+}
+
+void CalculatorTest::choices()
+{
+    QFETCH(QStringList, clicks);
+    QFETCH(int, minutes);
+    QFETCH(int, seconds);
+    QFETCH(QString, text);
+    QFETCH(QString, unitCaption);
+
+    for (const QString &button : clicks)
+        click(button.toLatin1().constData());
+    stepUp("minutes", minutes);
+    stepUp("seconds", seconds);
+    QCOMPARE(result(), text);
+    QCOMPARE(unit(), unitCaption);
+}
+
+void CalculatorTest::monoHalvesStereo()
+{
+    stepUp("seconds", 3);
+    click("f1");
+    const double stereo = result().toDouble();
+    click("RadioButton3");
+    QCOMPARE(result().toDouble(), stereo / 2);
+    click("stereo");
+    QCOMPARE(result().toDouble(), stereo);
+}
+
+void CalculatorTest::arrowKeysCheckAndRecalculate()
+{
+    stepUp("seconds", 1);
+    auto *f2 = child<QRadioButton>("f2");
+    f2->setFocus();
+    QTest::keyClick(f2, Qt::Key_Down);
+    QVERIFY(child<QRadioButton>("f3")->isChecked());
+    QCOMPARE(result(), QString("125"));
+}
+
+void CalculatorTest::boundaryAndLargestResultThroughFreeEntry()
+{
+    stepUp("seconds", 4);
+    chooseFreeEntry("65536");
+    QCOMPARE(result(), QString("1024"));
+    QCOMPARE(unit(), QString("КБ"));
+
+    chooseFreeEntry("99999");
+    click("b1");
+    stepUp("minutes", 999);
+    stepUp("seconds", 55);
+    QCOMPARE(child<StepSpinBox>("minutes")->text(), QString("999"));
+    QCOMPARE(child<StepSpinBox>("seconds")->text(), QString("59"));
+    QCOMPARE(result(), QString("34331.3598690033"));
+    QCOMPARE(unit(), QString("МБ"));
+    // The longest result is shown whole, not scrolled.
+    auto *box = child<QLineEdit>("Edit1");
+    QVERIFY(box->fontMetrics().horizontalAdvance(result()) < box->contentsRect().width() - 4);
+}
+
+void CalculatorTest::freeEntryKeystrokes_data()
+{
+    QTest::addColumn<QTestEventList>("keys");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("text");
+
+    const auto keys = [](std::initializer_list<std::pair<Qt::Key, Qt::KeyboardModifiers>> list) {
+        QTestEventList events;
+        for (const auto &[key, modifiers] : list)
+            events.addKeyClick(key, modifiers);
+        return events;
+    };
+    const Qt::KeyboardModifiers none = Qt::NoModifier;
+    const Qt::KeyboardModifiers shift = Qt::ShiftModifier;
+    const QTestEventList eraseAll = keys({{Qt::Key_Home, none}, {Qt::Key_End, shift}, {Qt::Key_Delete, none}});
+    // The list owns its events, so a joined list takes copies.
+    const auto afterErasing = [&](const QTestEventList &more) {
+        QTestEventList joined = eraseAll;
+        for (const QTestEvent *event : more)
+            joined.append(event->clone());
+        return joined;
+    };
+
+    // One second, stereo, 16 bits: the result is the frequency × 32 bits.
+    QTest::newRow("untouched entry reads 44100") << QTestEventList() << "44100" << "172.265625";
+    QTest::newRow("typing overwrites at the cursor") << keys({{Qt::Key_Home, none}, {Qt::Key_9, none}}) << "94100" << "367.578125";
+    QTest::newRow("backspace empties the place before") << keys({{Qt::Key_End, none}, {Qt::Key_Backspace, none}}) << "4410_" << "17.2265625";
+    QTest::newRow("leading empty places are not read") << keys({{Qt::Key_Home, none}, {Qt::Key_Delete, none}, {Qt::Key_Right, none}, {Qt::Key_Delete, none}}) << "__100" << "0.390625";
+    QTest::newRow("delete empties without moving on") << keys({{Qt::Key_End, none}, {Qt::Key_Left, none}, {Qt::Key_Delete, none}, {Qt::Key_Delete, none}}) << "4410_" << "17.2265625";
+    QTest::newRow("erasing every digit resets to 1") << eraseAll << "____1" << "0.00390625";
+    QTest::newRow("a blank between digits resets to 1") << keys({{Qt::Key_Home, none}, {Qt::Key_Right, none}, {Qt::Key_Right, none}, {Qt::Key_Delete, none}}) << "____1" << "0.00390625";
+    QTest::newRow("a digit before the reset 1 resets again") << afterErasing(keys({{Qt::Key_Home, none}, {Qt::Key_4, none}})) << "____1" << "0.00390625";
+    QTest::newRow("typing over a selection from the left") << afterErasing(keys({{Qt::Key_Home, none}, {Qt::Key_End, shift}, {Qt::Key_4, none}})) << "4____" << "0.015625";
+    QTest::newRow("each digit is read in turn") << afterErasing(keys({{Qt::Key_Home, none}, {Qt::Key_End, shift}, {Qt::Key_4, none}, {Qt::Key_4, none}})) << "44___" << "0.171875";
+    QTest::newRow("zero alone gives nothing") << keys({{Qt::Key_Home, none}, {Qt::Key_End, shift}, {Qt::Key_0, none}}) << "0____" << "0";
+    QTest::newRow("a selection is emptied, then written at its start") << keys({{Qt::Key_Home, none}, {Qt::Key_Right, none}, {Qt::Key_End, shift}, {Qt::Key_7, none}}) << "47___" << "0.18359375";
+    QTest::newRow("delete stays on its place") << keys({{Qt::Key_Home, none}, {Qt::Key_Delete, none}, {Qt::Key_Delete, none}}) << "_4100" << "16.015625";
+    QTest::newRow("letters are refused") << keys({{Qt::Key_Home, none}, {Qt::Key_A, none}, {Qt::Key_Space, none}}) << "44100" << "172.265625";
+    QTest::newRow("typing past the last place does nothing") << keys({{Qt::Key_End, none}, {Qt::Key_7, none}}) << "44100" << "172.265625";
+    QTest::newRow("undo is refused") << keys({{Qt::Key_Home, none}, {Qt::Key_9, none}, {Qt::Key_Z, Qt::ControlModifier}}) << "94100" << "367.578125";
+}
+
+void CalculatorTest::freeEntryKeystrokes()
+{
+    QFETCH(QTestEventList, keys);
+    QFETCH(QString, shown);
+    QFETCH(QString, text);
+
+    stepUp("seconds", 1);
+    click("f7");
+    auto *field = child<MaskedDigitEdit>("MaskEdit1");
+    QVERIFY(field->isEnabled());
+    field->setFocus();
+    keys.simulate(field);
+    QCOMPARE(field->text(), shown);
+    QCOMPARE(result(), text);
+    QCOMPARE(unit(), QString("КБ"));
+}
+
+void CalculatorTest::greyedFreeEntryKeepsItsDigits()
+{
+    stepUp("seconds", 1);
+    chooseFreeEntry("12345");
+    QCOMPARE(result(), QString("48.22265625"));
+
+    click("f1");
+    auto *field = child<MaskedDigitEdit>("MaskEdit1");
+    QVERIFY(!field->isEnabled());
+    QCOMPARE(field->text(), QString("12345"));
+    QCOMPARE(result(), QString("187.5"));
+
+    click("f7");
+    QVERIFY(field->isEnabled());
+    QCOMPARE(result(), QString("48.22265625"));
+}
+
+void CalculatorTest::spinBoxesClampAtBothEnds_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<int>("upSteps");
+    QTest::addColumn<int>("downSteps");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("seconds stop at 59") << "seconds" << 61 << 0 << "59";
+    QTest::newRow("seconds do not carry") << "seconds" << 60 << 1 << "58";
+    QTest::newRow("minutes stop at 999") << "minutes" << 1001 << 0 << "999";
+    QTest::newRow("seconds stop at 0") << "seconds" << 0 << 2 << "0";
+    QTest::newRow("minutes stop at 0") << "minutes" << 3 << 5 << "0";
+}
+
+void CalculatorTest::spinBoxesClampAtBothEnds()
+{
+    QFETCH(QString, box);
+    QFETCH(int, upSteps);
+    QFETCH(int, downSteps);
+    QFETCH(QString, shown);
+
+    auto *spinBox = child<StepSpinBox>(box.toLatin1().constData());
+    stepUp(box.toLatin1().constData(), upSteps);
+    for (int i = 0; i < downSteps; ++i)
+        QTest::keyClick(spinBox, Qt::Key_Down);
+    QCOMPARE(spinBox->text(), shown);
+    QCOMPARE(child<StepSpinBox>(box == "seconds" ? "minutes" : "seconds")->text(), QString("0"));
+}
+
+void CalculatorTest::spinBoxButtonsStep()
+{
+    auto *seconds = child<StepSpinBox>("seconds");
+    QStyleOptionSpinBox option;
+    option.initFrom(seconds);
+    option.subControls = QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown;
+    option.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
+    const QPoint up = seconds->style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxUp, seconds).center();
+    const QPoint down = seconds->style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxDown, seconds).center();
+
+    QTest::mouseClick(seconds, Qt::LeftButton, {}, up);
+    QTest::mouseClick(seconds, Qt::LeftButton, {}, up);
+    QCOMPARE(seconds->text(), QString("2"));
+    QCOMPARE(result(), QString("344.53125"));
+    QTest::mouseClick(seconds, Qt::LeftButton, {}, down);
+    QCOMPARE(result(), QString("172.265625"));
+}
+
+void CalculatorTest::spinBoxesRefuseTypingButAllowDelete()
+{
+    click("f6"); // 8000 Hz keeps every result here in kilobytes
+    stepUp("seconds", 12);
+    auto *seconds = child<StepSpinBox>("seconds");
+    QTest::keyClicks(seconds, "5a ");
+    QTest::keyClick(seconds, Qt::Key_Backspace);
+    QCOMPARE(seconds->text(), QString("12"));
+    QCOMPARE(result(), QString("375"));
+
+    QTest::keyClick(seconds, Qt::Key_Home);
+    QTest::keyClick(seconds, Qt::Key_Delete);
+    QCOMPARE(seconds->text(), QString("2"));
+    QCOMPARE(result(), QString("62.5"));
+
+    // An emptied box counts as 0, and stepping starts again from there.
+    QTest::keyClick(seconds, Qt::Key_Delete);
+    QCOMPARE(seconds->text(), QString());
+    QCOMPARE(result(), QString("0"));
+    QTest::keyClick(seconds, Qt::Key_Up);
+    QCOMPARE(seconds->text(), QString("1"));
+    QCOMPARE(result(), QString("31.25"));
+}
+
+void CalculatorTest::commaLocale()
+{
+    if (QLocale::system().decimalPoint() != QStringLiteral(","))
+        QSKIP("needs a locale with a decimal comma (CTest runs it again under ru_RU.UTF-8)");
+    stepUp("seconds", 1);
+    QCOMPARE(result(), QString("172,265625"));
+}
+
+QTEST_MAIN(CalculatorTest)
+#include "tst_calculator.moc"
