@@ -1,4 +1,5 @@
 #include "ui/Unit1.h"
+#include "ui/Unit2.h"
 
 #include <QApplication>
 
@@ -32,9 +33,13 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("soundsize"));
     QApplication::setApplicationVersion(QStringLiteral(SOUNDSIZE_VERSION));
+    // Lets Wayland and the desktop's dock match the window to its entry.
+    QGuiApplication::setDesktopFileName(QStringLiteral("example.ovrik.SoundSize"));
 
     TForm1 calculatorWindow;
     Form1 = &calculatorWindow;
+    TAboutBox aboutBox;
+    AboutBox = &aboutBox;
 
     calculatorWindow.show();
     return QApplication::exec();

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Renders the README's screenshot: the calculator after a few real inputs,
-# on a virtual X display. Writes docs/screenshot.png.
+# Renders the README's screenshots on a virtual X display: the calculator
+# after a few real inputs (docs/screenshot.png) and the About box opened
+# with a real click on "?" (docs/about.png).
 set -euo pipefail
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 program=${SOUNDSIZE_BUILD_DIR:-$repo/build}/app/soundsize
 out=${1:-$repo/docs/screenshot.png}
+about_out=${2:-$repo/docs/about.png}
 [ -x "$program" ] || "$repo/scripts/setup.sh"
 command -v import >/dev/null || {
     sudo=(); [ "$(id -u)" -eq 0 ] || sudo=(sudo)
@@ -28,5 +30,12 @@ xdotool key --window "$window" Up Up Up
 sleep 0.3
 mkdir -p "$(dirname "$out")"
 import -window "$window" "$out"
-kill "$program_pid"
 echo "wrote $out"
+
+xdotool mousemove --window "$window" 300 240 click 1
+about=$(timeout 10 xdotool search --sync --onlyvisible --name '^About the Ovrik' | head -n 1)
+xdotool mousemove --window "$about" 180 112 # over the address: blue, with the hand
+sleep 0.3
+import -window "$about" "$about_out"
+echo "wrote $about_out"
+kill "$program_pid"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Starts the real program on a virtual X display, checks its window as a
-# user's desktop would see it, clicks and types into it, closes it with the
-# close box's message and expects a clean exit.
+# user's desktop would see it, clicks and types into it, opens and closes
+# the About box, closes the window with the close box's message and expects
+# a clean exit.
 # Usage: smoke_test.sh path/to/soundsize
 set -euo pipefail
 
@@ -72,6 +73,20 @@ sleep 0.5
 kill -0 "$program_pid" 2>/dev/null || fail "the program died on input: $(cat "$work/program.log")"
 [ "$(shot)" != "$before" ] || fail "the window did not change after input"
 echo "input changed the window"
+
+# "?" opens the About box; Enter closes it again.
+xdotool mousemove --window "$window" 300 240 click 1
+about=$(timeout 10 xdotool search --sync --onlyvisible --name '^About the Ovrik Sound file size calculator$' | head -n 1) \
+    || fail "the About box did not open"
+echo "About box $about is shown"
+# Through XTEST, like a real keyboard: the key goes to the focused window.
+xdotool key Return
+for _ in $(seq 50); do
+    xwininfo -id "$about" 2>/dev/null | grep -q 'IsViewable' || break
+    sleep 0.1
+done
+xwininfo -id "$about" 2>/dev/null | grep -q 'IsViewable' && fail "Enter did not close the About box"
+echo "Enter closed the About box"
 
 /usr/bin/python3 "$here/close_window.py" "$window"
 status=0

@@ -2,12 +2,13 @@
 
 #include "core/sound_size.h"
 #include "ui/LocaleSeparator.h"
+#include "ui/ProgramIcon.h"
+#include "ui/ScreenPlacement.h"
+#include "ui/Unit2.h"
 #include "ui_Unit1.h"
 
 #include <QEvent>
 #include <QFocusEvent>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QStyle>
 #include <QStyleOptionFrame>
 
@@ -27,6 +28,7 @@ TForm1::TForm1(QWidget *parent)
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFixedSize(size());
+    setWindowIcon(programIcon());
 
     // The result box is a display: read-only on the button-face colour.
     QPalette display = ui->Edit1->palette();
@@ -35,7 +37,7 @@ TForm1::TForm1(QWidget *parent)
 
     fitResultFont();
     connectInputs();
-    placeCentred();
+    centreOnScreen(this);
 }
 
 TForm1::~TForm1() = default;
@@ -55,6 +57,15 @@ void TForm1::connectInputs()
     connect(ui->MaskEdit1, &QLineEdit::textChanged, this, &TForm1::calculate);
     connect(ui->minutes, &StepSpinBox::changed, this, &TForm1::calculate);
     connect(ui->seconds, &StepSpinBox::changed, this, &TForm1::calculate);
+    connect(ui->BitBtn1, &QPushButton::clicked, this, &TForm1::BitBtn1Click);
+}
+
+void TForm1::BitBtn1Click()
+{
+    // Modal: the calculator takes no input until the box is closed. The
+    // box's answer means nothing here.
+    if (AboutBox)
+        AboutBox->exec();
 }
 
 void TForm1::fitResultFont()
@@ -75,12 +86,6 @@ void TForm1::fitResultFont()
             break;
     }
     ui->Edit1->setFont(font);
-}
-
-void TForm1::placeCentred()
-{
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - frameGeometry().center() + pos());
 }
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)

@@ -23,6 +23,8 @@ public slots:
     // The one recalculation handler: reads every control afresh, whichever
     // input changed, and writes the unit caption and the result back.
     void calculate();
+    // The "?" button: shows the About box.
+    void BitBtn1Click();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -31,7 +33,6 @@ protected:
 private:
     void fitResultFont();
     void connectInputs();
-    void placeCentred();
 
     std::unique_ptr<Ui::TForm1> ui;
     QString decimalSeparator;

@@ -1,0 +1,217 @@
+#include "ui/Unit1.h"
+#include "ui/Unit2.h"
+
+#include <QtTest>
+
+#include <QDesktopServices>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <memory>
+
+// Receives the addresses that QDesktopServices would hand to a browser.
+class BrowserStandIn : public QObject
+{
+    Q_OBJECT
+
+public:
+    QList<QUrl> opened;
+
+public slots:
+    void openUrl(const QUrl &url) { opened << url; }
+};
+
+class AboutBoxTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void showsItsTexts();
+    void isFixedCentredToolWindow();
+    void enterCloses_data();
+    void enterCloses();
+    void pointerOverAddressAndPanel();
+    void clickHandsAddressToBrowser();
+    void failedOpenLeavesDialogOpen();
+    void spaceOnFocusedAddressOpensIt();
+    void questionButtonShowsSameInstanceModally();
+
+private:
+    template<typename T>
+    T *child(const char *name) const
+    {
+        T *found = box->findChild<T *>(QString::fromLatin1(name));
+        if (!found)
+            qFatal("no component named %s", name);
+        return found;
+    }
+    QColor addressColour() const { return child<QLabel>("Comments")->palette().color(QPalette::WindowText); }
+    void showBox();
+
+    std::unique_ptr<TAboutBox> box;
+    BrowserStandIn browser;
+};
+
+void AboutBoxTest::init()
+{
+    box = std::make_unique<TAboutBox>();
+    browser.opened.clear();
+}
+
+void AboutBoxTest::cleanup()
+{
+    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+    box.reset();
+}
+
+void AboutBoxTest::showBox()
+{
+    box->show();
+    QVERIFY(QTest::qWaitForWindowActive(box.get()));
+}
+
+void AboutBoxTest::showsItsTexts()
+{
+    QVERIFY(!box->isVisible());
+    QCOMPARE(box->windowTitle(), QString("About the Ovrik Sound file size calculator"));
+    QCOMPARE(child<QLabel>("ProductName")->text(), QString("Ovrik Sound file size calculator"));
+    QCOMPARE(child<QLabel>("Version")->text(), QString("Version 1.0"));
+    QCOMPARE(child<QLabel>("Copyright")->text(), QString("© 2026 Ovrik"));
+    QCOMPARE(child<QLabel>("Comments")->text(), QString("https://ovrik.example/"));
+    QCOMPARE(child<QPushButton>("OKButton")->text(), QString("OK"));
+    QVERIFY(child<QPushButton>("OKButton")->isDefault());
+    QCOMPARE(child<QLabel>("ProgramIcon")->pixmap().size(), QSize(32, 32));
+    QVERIFY(!box->windowIcon().isNull());
+
+    // Every text is shown whole with the desktop's font.
+    for (const char *name : {"ProductName", "Version", "Copyright", "Comments"}) {
+        auto *label = child<QLabel>(name);
+        QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->width(), name);
+        QVERIFY2(label->parentWidget()->rect().contains(label->geometry()), name);
+    }
+}
+
+void AboutBoxTest::isFixedCentredToolWindow()
+{
+    showBox();
+    QCOMPARE(box->size(), QSize(346, 186));
+    QCOMPARE(box->minimumSize(), box->maximumSize());
+    QCOMPARE(box->windowType(), Qt::Tool);
+    QVERIFY(box->windowFlags() & Qt::WindowCloseButtonHint);
+    const QRect screen = box->screen()->availableGeometry();
+    QVERIFY(qAbs(box->frameGeometry().center().x() - screen.center().x()) <= 4);
+    QVERIFY(qAbs(box->frameGeometry().center().y() - screen.center().y()) <= 4);
+}
+
+void AboutBoxTest::enterCloses_data()
+{
+    QTest::addColumn<QString>("focused");
+    QTest::newRow("on OK") << "OKButton";
+    QTest::newRow("on the address") << "Comments";
+}
+
+void AboutBoxTest::enterCloses()
+{
+    QFETCH(QString, focused);
+    showBox();
+    QWidget *target = child<QWidget>(focused.toLatin1().constData());
+    target->setFocus();
+    QTest::keyClick(target, Qt::Key_Return);
+    QVERIFY(!box->isVisible());
+    QCOMPARE(box->result(), int(QDialog::Accepted));
+}
+
+void AboutBoxTest::pointerOverAddressAndPanel()
+{
+    showBox();
+    auto *address = child<QLabel>("Comments");
+    auto *panel = child<QWidget>("Panel1");
+    const QColor normal = addressColour();
+    QVERIFY(normal != QColor(0, 0, 255));
+    const Qt::CursorShape panelCursor = panel->cursor().shape();
+
+    QTest::mouseMove(address, address->rect().center());
+    QTRY_COMPARE(addressColour(), QColor(0, 0, 255));
+    QCOMPARE(address->cursor().shape(), Qt::PointingHandCursor);
+
+    QTest::mouseMove(panel, QPoint(5, 5));
+    QTRY_COMPARE(addressColour(), QColor(0, 0, 0));
+    QCOMPARE(address->cursor().shape(), Qt::PointingHandCursor); // left as it was
+    QCOMPARE(panel->cursor().shape(), panelCursor);
+
+    // Leaving the label straight onto OK keeps it blue, and the colour
+    // carries over to the next showing.
+    QTest::mouseMove(address, address->rect().center());
+    QTest::mouseMove(child<QWidget>("OKButton"));
+    QTRY_COMPARE(addressColour(), QColor(0, 0, 255));
+    box->hide();
+    showBox();
+    QCOMPARE(addressColour(), QColor(0, 0, 255));
+}
+
+void AboutBoxTest::clickHandsAddressToBrowser()
+{
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), &browser, "openUrl");
+    showBox();
+    QTest::mouseClick(child<QLabel>("Comments"), Qt::LeftButton);
+    QCOMPARE(browser.opened, QList<QUrl>{QUrl("https://ovrik.example/")});
+    QVERIFY(box->isVisible());
+}
+
+void AboutBoxTest::failedOpenLeavesDialogOpen()
+{
+    // No handler and no desktop to ask: the open fails.
+    showBox();
+    QTest::mouseClick(child<QLabel>("Comments"), Qt::LeftButton);
+    QVERIFY(box->isVisible());
+    QVERIFY(QApplication::activeModalWidget() == nullptr || QApplication::activeModalWidget() == box.get());
+}
+
+void AboutBoxTest::spaceOnFocusedAddressOpensIt()
+{
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), &browser, "openUrl");
+    showBox();
+    QCOMPARE(QApplication::focusWidget(), child<QWidget>("OKButton"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), child<QWidget>("Comments"));
+    QCOMPARE(addressColour(), QColor(0, 0, 255));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QCOMPARE(browser.opened, QList<QUrl>{QUrl("https://ovrik.example/")});
+    QVERIFY(box->isVisible());
+}
+
+void AboutBoxTest::questionButtonShowsSameInstanceModally()
+{
+    TForm1 calculator;
+    AboutBox = box.get();
+    calculator.show();
+    QVERIFY(QTest::qWaitForWindowActive(&calculator));
+    auto *result = calculator.findChild<QLineEdit *>("Edit1");
+    auto *mono = calculator.findChild<QRadioButton *>("RadioButton3");
+
+    for (int showing = 0; showing < 2; ++showing) {
+        bool sawModalBox = false;
+        QTimer::singleShot(0, this, [&] {
+            sawModalBox = QApplication::activeModalWidget() == box.get() && box->isVisible();
+            // The calculator takes no input meanwhile. The click goes to its
+            // window as the platform would send it, where modality applies.
+            const QPoint onMono = mono->mapTo(&calculator, QPoint(7, mono->height() / 2));
+            QTest::mouseClick(calculator.windowHandle(), Qt::LeftButton, {}, onMono);
+            QTest::keyClick(box.get(), Qt::Key_Return);
+        });
+        QTest::mouseClick(calculator.findChild<QPushButton *>("BitBtn1"), Qt::LeftButton);
+        QVERIFY(sawModalBox);
+        QVERIFY(!box->isVisible());
+        QVERIFY(!mono->isChecked());
+        QCOMPARE(result->text(), QString("000"));
+    }
+    AboutBox = nullptr;
+}
+
+QTEST_MAIN(AboutBoxTest)
+#include "tst_about_box.moc"

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QDialog>
+
+#include <memory>
+
+namespace Ui {
+class TAboutBox;
+}
+
+// The About box: the program's name, version and maker, and the maker's
+// web address as a link that turns blue under the pointer and opens in the
+// user's browser.
+class TAboutBox : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TAboutBox(QWidget *parent = nullptr);
+    ~TAboutBox() override;
+
+public slots:
+    // The pointer moved over the address: blue, with the pointing hand.
+    void blue();
+    // The pointer moved over the panel: the address turns black again; its
+    // cursor is left alone, since the hand shows only over the address.
+    void black();
+    // The address was clicked: hand it to the user's browser.
+    void browse();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void fitLabels();
+    void setAddressColour(const QColor &colour);
+
+    std::unique_ptr<Ui::TAboutBox> ui;
+};
+
+// The program's About box, created hidden at start-up.
+extern TAboutBox *AboutBox;
