@@ -13,5 +13,5 @@ wm_delete_window = connection.intern_atom("WM_DELETE_WINDOW")
 message = protocol.event.ClientMessage(
     window=window, client_type=wm_protocols, data=(32, [wm_delete_window, X.CurrentTime, 0, 0, 0]))
 window.send_event(message, event_mask=X.NoEventMask)
-connection.flush()
+connection.sync()
 connection.close()
