@@ -1,0 +1,196 @@
+#include "core/sound_size.h"
+#include "ui/MaskedDigitEdit.h"
+#include "ui/StepSpinBox.h"
+#include "ui/Unit1.h"
+#include "ui/Unit2.h"
+
+#include <QtTest>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyleOptionSpinBox>
+
+#include <random>
+
+// A long seeded walk of real input events through the calculator window.
+// After every event the window must agree with the arithmetic done afresh
+// from what its controls show. Set SOUNDSIZE_WALK_SEED to replay a walk.
+class RandomWalkTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void windowStaysConsistent();
+
+private:
+    template<typename T>
+    T *child(QWidget *window, const char *name)
+    {
+        T *found = window->findChild<T *>(QString::fromLatin1(name));
+        if (!found)
+            qFatal("no component named %s", name);
+        return found;
+    }
+    QString inconsistency(TForm1 &window);
+};
+
+namespace {
+
+const char *const radioNames[] = {"stereo", "RadioButton3", "f1", "f2", "f3", "f4", "f5", "f6", "f7", "b1", "b2", "b3", "b4"};
+
+QPoint spinButton(StepSpinBox *box, QStyle::SubControl part)
+{
+    QStyleOptionSpinBox option;
+    option.initFrom(box);
+    option.subControls = QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown;
+    option.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
+    return box->style()->subControlRect(QStyle::CC_SpinBox, &option, part, box).center();
+}
+
+// The offscreen platform warns on every raise of the About box; the walk
+// shows it a few hundred times.
+QtMessageHandler previousHandler = nullptr;
+void quietRaise(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (!message.contains(QLatin1String("does not support raise()")))
+        previousHandler(type, context, message);
+}
+
+} // namespace
+
+QString RandomWalkTest::inconsistency(TForm1 &window)
+{
+    // Each group has exactly one checked button.
+    const std::initializer_list<std::initializer_list<const char *>> groups = {
+        {"stereo", "RadioButton3"}, {"f1", "f2", "f3", "f4", "f5", "f6", "f7"}, {"b1", "b2", "b3", "b4"}};
+    for (const auto &group : groups) {
+        int checked = 0;
+        for (const char *name : group)
+            checked += child<QRadioButton>(&window, name)->isChecked() ? 1 : 0;
+        if (checked != 1)
+            return QStringLiteral("a group has %1 checked buttons").arg(checked);
+    }
+
+    auto *field = child<MaskedDigitEdit>(&window, "MaskEdit1");
+    const bool freeEntry = child<QRadioButton>(&window, "f7")->isChecked();
+    if (field->isEnabled() != freeEntry)
+        return QStringLiteral("the free entry is %1").arg(field->isEnabled() ? "enabled" : "disabled");
+
+    int spinValues[2] = {};
+    const char *spinNames[2] = {"minutes", "seconds"};
+    const int spinMaxima[2] = {999, 59};
+    for (int i = 0; i < 2; ++i) {
+        const QString shown = child<StepSpinBox>(&window, spinNames[i])->text();
+        bool number = false;
+        spinValues[i] = shown.isEmpty() ? 0 : shown.toInt(&number);
+        if ((!shown.isEmpty() && !number) || spinValues[i] < 0 || spinValues[i] > spinMaxima[i])
+            return QStringLiteral("%1 shows \"%2\"").arg(spinNames[i], shown);
+    }
+
+    const QString result = child<QLineEdit>(&window, "Edit1")->text();
+    const QString unit = child<QLabel>(&window, "Panel5")->text();
+    if (result == QLatin1String("000"))
+        return unit == QStringLiteral("кБ") ? QString() : QStringLiteral("the unit changed without a result");
+
+    const double channels = child<QRadioButton>(&window, "stereo")->isChecked() ? 2 : 1;
+    double frequency = 0;
+    const std::pair<const char *, double> presets[] = {{"f1", 48000}, {"f2", 44100}, {"f3", 32000},
+                                                       {"f4", 22000}, {"f5", 11000}, {"f6", 8000}};
+    for (const auto &[name, preset] : presets)
+        if (child<QRadioButton>(&window, name)->isChecked())
+            frequency = preset;
+    if (freeEntry)
+        frequency = core::readFrequency(field->fieldText().toStdString(), ".").value_or(1.0);
+    double bits = 0;
+    const std::pair<const char *, double> depths[] = {{"b1", 24}, {"b2", 16}, {"b3", 8}, {"b4", 4}};
+    for (const auto &[name, depth] : depths)
+        if (child<QRadioButton>(&window, name)->isChecked())
+            bits = depth;
+
+    const auto expected = core::computeSize(spinValues[0] * 60 + spinValues[1], frequency, channels, bits);
+    const QString expectedText = QString::fromStdString(core::formatSize(expected.size, "."));
+    const QString expectedUnit = QString::fromUtf8(expected.unit.data(), static_cast<qsizetype>(expected.unit.size()));
+    if (result != expectedText || unit != expectedUnit)
+        return QStringLiteral("shows %1 %2 where %3 %4 is right (field \"%5\")")
+            .arg(result, unit, expectedText, expectedUnit, field->text());
+    return {};
+}
+
+void RandomWalkTest::windowStaysConsistent()
+{
+    previousHandler = qInstallMessageHandler(quietRaise);
+    const quint64 seed = qEnvironmentVariableIsSet("SOUNDSIZE_WALK_SEED")
+                             ? qEnvironmentVariable("SOUNDSIZE_WALK_SEED").toULongLong()
+                             : 20261214;
+    const int steps = 20000;
+    std::mt19937_64 random(seed);
+    const auto pick = [&](int count) { return static_cast<int>(random() % static_cast<quint64>(count)); };
+
+    TForm1 window;
+    TAboutBox aboutBox;
+    AboutBox = &aboutBox;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    auto *field = child<MaskedDigitEdit>(&window, "MaskEdit1");
+    StepSpinBox *spins[2] = {child<StepSpinBox>(&window, "minutes"), child<StepSpinBox>(&window, "seconds")};
+
+    const Qt::Key fieldKeys[] = {Qt::Key_Delete, Qt::Key_Backspace, Qt::Key_Left, Qt::Key_Right, Qt::Key_Home, Qt::Key_End};
+    for (int step = 0; step < steps; ++step) {
+        QString action;
+        const int kind = pick(100);
+        if (kind < 25) {
+            const char *name = radioNames[pick(13)];
+            auto *button = child<QRadioButton>(&window, name);
+            QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(7, button->height() / 2));
+            action = QStringLiteral("click %1").arg(name);
+        } else if (kind < 35) {
+            StepSpinBox *box = spins[pick(2)];
+            const bool up = pick(3) != 0;
+            QTest::mouseClick(box, Qt::LeftButton, {}, spinButton(box, up ? QStyle::SC_SpinBoxUp : QStyle::SC_SpinBoxDown));
+            action = QStringLiteral("%1 button on %2").arg(up ? "up" : "down", box->objectName());
+        } else if (kind < 50) {
+            StepSpinBox *box = spins[pick(2)];
+            box->setFocus();
+            const int which = pick(10);
+            const Qt::Key key = which < 6 ? Qt::Key_Up : which < 9 ? Qt::Key_Down : Qt::Key_Delete;
+            QTest::keyClick(box, key);
+            action = QStringLiteral("key %1 in %2").arg(QKeySequence(key).toString(), box->objectName());
+        } else if (kind < 99) {
+            field->setFocus();
+            const int which = pick(20);
+            if (which < 9) {
+                const char digit = static_cast<char>('0' + pick(10));
+                QTest::keyClick(field, digit);
+                action = QStringLiteral("type %1").arg(digit);
+            } else if (which < 18) {
+                const Qt::Key key = fieldKeys[pick(6)];
+                const Qt::KeyboardModifiers modifiers = pick(3) == 0 ? Qt::ShiftModifier : Qt::NoModifier;
+                QTest::keyClick(field, key, modifiers);
+                action = QStringLiteral("key %1%2 in the field").arg(modifiers ? "Shift+" : "", QKeySequence(key).toString());
+            } else if (which < 19) {
+                QTest::keyClick(field, 'x');
+                action = QStringLiteral("type a letter");
+            } else {
+                field->selectAll();
+                action = QStringLiteral("select the whole field");
+            }
+        } else {
+            QTimer::singleShot(0, &aboutBox, [&aboutBox] { QTest::keyClick(&aboutBox, Qt::Key_Return); });
+            QTest::mouseClick(child<QPushButton>(&window, "BitBtn1"), Qt::LeftButton);
+            action = QStringLiteral("open and close the About box");
+            if (aboutBox.isVisible())
+                QFAIL("the About box stayed open");
+        }
+
+        const QString problem = inconsistency(window);
+        if (!problem.isEmpty())
+            QFAIL(qPrintable(QStringLiteral("seed %1, step %2 (%3): %4").arg(seed).arg(step).arg(action, problem)));
+    }
+    AboutBox = nullptr;
+    qInstallMessageHandler(previousHandler);
+}
+
+QTEST_MAIN(RandomWalkTest)
+#include "tst_random_walk.moc"
