@@ -2,8 +2,12 @@
 
 QIcon programIcon()
 {
-    QIcon icon;
-    for (int size : {16, 32, 48})
-        icon.addFile(QStringLiteral(":/icons/soundsize-%1-256.png").arg(size), QSize(size, size));
+    // QIcon reads its files at once; both windows share the one reading.
+    static const QIcon icon = [] {
+        QIcon sizes;
+        for (int size : {16, 32, 48})
+            sizes.addFile(QStringLiteral(":/icons/soundsize-%1-256.png").arg(size), QSize(size, size));
+        return sizes;
+    }();
     return icon;
 }

@@ -12,6 +12,7 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 
+#include <cmath>
 #include <cstdint>
 #include <utility>
 
@@ -79,12 +80,17 @@ void TForm1::fitResultFont()
     option.lineWidth = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, ui->Edit1);
     const int room = style()->subElementRect(QStyle::SE_LineEditContents, &option, ui->Edit1).width()
                      - ui->Edit1->textMargins().left() - ui->Edit1->textMargins().right() - 4;
+    // Text width grows in proportion to the font size, so one measurement
+    // gives the size; a check afterwards absorbs the rounding of glyph
+    // widths. Each size measured costs a font load at start-up.
     QFont font = ui->Edit1->font();
-    for (qreal points = font.pointSizeF(); points > 5; points -= 0.25) {
-        font.setPointSizeF(points);
-        if (QFontMetrics(font).horizontalAdvance(widest) <= room)
-            break;
-    }
+    const int width = QFontMetrics(font).horizontalAdvance(widest);
+    if (width <= room)
+        return;
+    qreal points = std::floor(font.pointSizeF() * room / width * 4) / 4;
+    font.setPointSizeF(points);
+    while (points > 5 && QFontMetrics(font).horizontalAdvance(widest) > room)
+        font.setPointSizeF(points -= 0.25);
     ui->Edit1->setFont(font);
 }
 

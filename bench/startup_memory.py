@@ -1,0 +1,122 @@
+#!/usr/bin/python3
+"""Start-up time and peak memory of the calculator beside a minimal Qt
+Widgets program (bench/minimal_window), on a virtual X display.
+
+Time runs from launch until the program's window is mapped on the display
+(seen as a MapNotify on the root window); memory is the peak resident set
+of the process, read from wait4() after the window is closed. Runs of the
+two programs alternate; the medians and their ratios are printed.
+
+Usage: bench/startup_memory.py [build-dir] [runs]   (needs Xvfb, python3-xlib)
+"""
+import os
+import signal
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+from Xlib import X, display, protocol
+
+TIME_TARGET = 1.15
+MEMORY_TARGET = 1.10
+
+
+def start_xvfb():
+    read_end, write_end = os.pipe()
+    server = subprocess.Popen(
+        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"],
+        pass_fds=(write_end,), stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    number = b""
+    while not number.endswith(b"\n"):
+        chunk = os.read(read_end, 16)
+        if not chunk:
+            raise RuntimeError("Xvfb did not start")
+        number += chunk
+    os.close(read_end)
+    return server, ":" + number.decode().strip()
+
+
+def close_window(connection, window):
+    wm_protocols = connection.intern_atom("WM_PROTOCOLS")
+    wm_delete = connection.intern_atom("WM_DELETE_WINDOW")
+    message = protocol.event.ClientMessage(
+        window=window, client_type=wm_protocols, data=(32, [wm_delete, X.CurrentTime, 0, 0, 0]))
+    window.send_event(message, event_mask=X.NoEventMask)
+    connection.sync()
+
+
+def one_run(executable, environment):
+    connection = display.Display(environment["DISPLAY"])
+    root = connection.screen().root
+    root.change_attributes(event_mask=X.SubstructureNotifyMask)
+    connection.sync()
+
+    started = time.perf_counter()
+    process = subprocess.Popen([executable], env=environment, stderr=subprocess.DEVNULL)
+    while True:
+        event = connection.next_event()
+        if event.type == X.MapNotify:
+            mapped = time.perf_counter()
+            window = event.window
+            break
+    # Let the first frame be painted before measuring memory.
+    time.sleep(0.3)
+    close_window(connection, window)
+    deadline = time.time() + 10
+    while True:
+        pid, status, usage = os.wait4(process.pid, os.WNOHANG)
+        if pid:
+            break
+        if time.time() > deadline:
+            process.send_signal(signal.SIGKILL)
+            pid, status, usage = os.wait4(process.pid, 0)
+            break
+        time.sleep(0.01)
+    connection.close()
+    return (mapped - started) * 1000.0, usage.ru_maxrss / 1024.0
+
+
+def main():
+    build = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "build")
+    runs = int(sys.argv[2]) if len(sys.argv) > 2 else 20
+    programs = {
+        "soundsize": os.path.join(build, "app", "soundsize"),
+        "minimal_window": os.path.join(build, "bench", "minimal_window"),
+    }
+    server, display_name = start_xvfb()
+    environment = dict(os.environ, DISPLAY=display_name, XDG_RUNTIME_DIR=tempfile.mkdtemp())
+    for name in ("WAYLAND_DISPLAY", "QT_QPA_PLATFORM"):
+        environment.pop(name, None)
+    try:
+        for executable in programs.values():  # warm the file cache once
+            one_run(executable, environment)
+        results = {name: ([], []) for name in programs}
+        for _ in range(runs):
+            for name, executable in programs.items():
+                milliseconds, megabytes = one_run(executable, environment)
+                results[name][0].append(milliseconds)
+                results[name][1].append(megabytes)
+    finally:
+        server.terminate()
+        server.wait()
+
+    print(f"{runs} alternating runs each; medians")
+    print(f"{'program':<16}{'launch to mapped (ms)':>24}{'peak RSS (MiB)':>18}")
+    medians = {}
+    for name, (times, memory) in results.items():
+        medians[name] = (statistics.median(times), statistics.median(memory))
+        print(f"{name:<16}{medians[name][0]:>24.1f}{medians[name][1]:>18.1f}")
+    time_ratio = medians["soundsize"][0] / medians["minimal_window"][0]
+    memory_ratio = medians["soundsize"][1] / medians["minimal_window"][1]
+    # Each run of the program next to the yardstick's run just after it: the
+    # median of these ratios shrugs off the machine's slower and faster spells.
+    paired = statistics.median(a / b for a, b in zip(results["soundsize"][0], results["minimal_window"][0]))
+    print(f"time ratio   {time_ratio:.3f} of medians, {paired:.3f} median of paired runs (target at most {TIME_TARGET})")
+    print(f"memory ratio {memory_ratio:.3f} (target at most {MEMORY_TARGET})")
+
+
+if __name__ == "__main__":
+    main()
