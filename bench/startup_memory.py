@@ -17,7 +17,10 @@ import sys
 import tempfile
 import time
 
-from Xlib import X, display, protocol
+from Xlib import X, display
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests"))
+from close_window import close_window  # noqa: E402
 
 TIME_TARGET = 1.15
 MEMORY_TARGET = 1.10
@@ -37,15 +40,6 @@ def start_xvfb():
         number += chunk
     os.close(read_end)
     return server, ":" + number.decode().strip()
-
-
-def close_window(connection, window):
-    wm_protocols = connection.intern_atom("WM_PROTOCOLS")
-    wm_delete = connection.intern_atom("WM_DELETE_WINDOW")
-    message = protocol.event.ClientMessage(
-        window=window, client_type=wm_protocols, data=(32, [wm_delete, X.CurrentTime, 0, 0, 0]))
-    window.send_event(message, event_mask=X.NoEventMask)
-    connection.sync()
 
 
 def one_run(executable, environment):

@@ -94,15 +94,19 @@ void MaskedDigitEdit::mouseReleaseEvent(QMouseEvent *event)
     QLineEdit::mouseReleaseEvent(event);
 }
 
+int MaskedDigitEdit::emptySelection(QString &shown) const
+{
+    if (!hasSelectedText())
+        return cursorPosition();
+    for (int i = selectionStart(); i < selectionEnd(); ++i)
+        shown[i] = emptyPlace;
+    return selectionStart();
+}
+
 void MaskedDigitEdit::typeText(const QString &typed)
 {
     QString shown = text();
-    int cursor = cursorPosition();
-    if (hasSelectedText()) {
-        cursor = selectionStart();
-        for (int i = cursor; i < selectionEnd(); ++i)
-            shown[i] = emptyPlace;
-    }
+    int cursor = emptySelection(shown);
     bool refused = false;
     for (QChar c : typed) {
         if (c.isDigit() && c.unicode() < 128 && cursor < places)
@@ -120,9 +124,7 @@ void MaskedDigitEdit::emptyPlaces(bool backward)
     QString shown = text();
     int cursor = cursorPosition();
     if (hasSelectedText()) {
-        cursor = selectionStart();
-        for (int i = cursor; i < selectionEnd(); ++i)
-            shown[i] = emptyPlace;
+        cursor = emptySelection(shown);
     } else if (backward) {
         if (cursor == 0)
             return;

@@ -31,6 +31,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    // Empties the selected places in `shown`; returns where typing goes on.
+    int emptySelection(QString &shown) const;
     void typeText(const QString &typed);
     void emptyPlaces(bool backward);
     void cutSelection();
