@@ -265,26 +265,31 @@ std::string formatSize(double size, std::string_view decimalSeparator)
     while (count > 1 && digits.digit[count - 1] == '0')
         --count;
 
-    // Plain positional notation, never an exponent.
+    // Plain positional notation, never an exponent. The length is known
+    // beforehand, so the text is sized once and filled in place.
     const char *digit = digits.digit;
-    const int integerPlaces = std::max(digits.exponent + 1, 1);
-    const int leadingZeros = std::max(-digits.exponent - 1, 0);
-    std::string text;
-    text.reserve(static_cast<std::size_t>(integerPlaces + leadingZeros + count + 1) + decimalSeparator.size());
+    const bool fractionOnly = digits.exponent < 0;
+    const int integerPlaces = fractionOnly ? 1 : digits.exponent + 1;
+    const int leadingZeros = fractionOnly ? -digits.exponent - 1 : 0;
+    const int fractionDigits = fractionOnly ? count : std::max(count - integerPlaces, 0);
+    const bool hasFraction = fractionDigits > 0;
+    std::string text(static_cast<std::size_t>((negative ? 1 : 0) + integerPlaces + leadingZeros + fractionDigits)
+                         + (hasFraction ? decimalSeparator.size() : 0),
+                     '0');
+    char *out = text.data();
     if (negative)
-        text += '-';
-    if (digits.exponent >= 0) {
-        for (int i = 0; i < integerPlaces; ++i)
-            text += i < count ? digit[i] : '0';
-        if (count > integerPlaces) {
-            text += decimalSeparator;
-            text.append(digit + integerPlaces, digit + count);
-        }
+        *out++ = '-';
+    if (fractionOnly) {
+        ++out; // the single integer zero
     } else {
-        text += '0';
-        text += decimalSeparator;
-        text.append(static_cast<std::size_t>(leadingZeros), '0');
-        text.append(digit, digit + count);
+        const int written = std::min(count, integerPlaces);
+        out = std::copy(digit, digit + written, out);
+        out += integerPlaces - written; // zeros up to the separator
+    }
+    if (hasFraction) {
+        out = std::copy(decimalSeparator.begin(), decimalSeparator.end(), out);
+        out += leadingZeros;
+        std::copy(digit + count - fractionDigits, digit + count, out);
     }
     return text;
 }
