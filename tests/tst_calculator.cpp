@@ -177,6 +177,8 @@ void CalculatorTest::firstChangeReplacesPlaceholder()
     click("RadioButton3");
     QCOMPARE(result(), QString("0"));
     QCOMPARE(unit(), QString("КБ"));
+    // A short result keeps the window's font; only long ones shrink to fit.
+    QCOMPARE(child<QLineEdit>("Edit1")->font().pointSizeF(), form->font().pointSizeF());
 }
 
 void CalculatorTest::choices_data()

@@ -9,10 +9,7 @@
 
 #include <QEvent>
 #include <QFocusEvent>
-#include <QStyle>
-#include <QStyleOptionFrame>
 
-#include <cmath>
 #include <cstdint>
 #include <utility>
 
@@ -36,7 +33,6 @@ TForm1::TForm1(QWidget *parent)
     display.setColor(QPalette::Base, display.color(QPalette::Button));
     ui->Edit1->setPalette(display);
 
-    fitResultFont();
     connectInputs();
     centreOnScreen(this);
 }
@@ -67,31 +63,6 @@ void TForm1::BitBtn1Click()
     // box's answer means nothing here.
     if (AboutBox)
         AboutBox->exec();
-}
-
-void TForm1::fitResultFont()
-{
-    // The result box is narrow and a result has up to 16 characters
-    // ("34331.3598690033"); its font shrinks until the widest one fits, so
-    // that no digit is ever scrolled out of sight.
-    const QString widest = QStringLiteral("88888.8888888888");
-    QStyleOptionFrame option;
-    option.initFrom(ui->Edit1);
-    option.lineWidth = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, ui->Edit1);
-    const int room = style()->subElementRect(QStyle::SE_LineEditContents, &option, ui->Edit1).width()
-                     - ui->Edit1->textMargins().left() - ui->Edit1->textMargins().right() - 4;
-    // Text width grows in proportion to the font size, so one measurement
-    // gives the size; a check afterwards absorbs the rounding of glyph
-    // widths. Each size measured costs a font load at start-up.
-    QFont font = ui->Edit1->font();
-    const int width = QFontMetrics(font).horizontalAdvance(widest);
-    if (width <= room)
-        return;
-    qreal points = std::floor(font.pointSizeF() * room / width * 4) / 4;
-    font.setPointSizeF(points);
-    while (points > 5 && QFontMetrics(font).horizontalAdvance(widest) > room)
-        font.setPointSizeF(points -= 0.25);
-    ui->Edit1->setFont(font);
 }
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)

@@ -31,7 +31,6 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    void fitResultFont();
     void connectInputs();
 
     std::unique_ptr<Ui::TForm1> ui;
