@@ -32,7 +32,7 @@ private slots:
     void choices_data();
     void choices();
     void monoHalvesStereo();
-    void arrowKeysCheckAndRecalculate();
+    void arrowAndSpaceKeysCheckAndRecalculate();
     void boundaryAndLargestResultThroughFreeEntry();
     void freeEntryKeystrokes_data();
     void freeEntryKeystrokes();
@@ -226,7 +226,7 @@ void CalculatorTest::monoHalvesStereo()
     QCOMPARE(result().toDouble(), stereo);
 }
 
-void CalculatorTest::arrowKeysCheckAndRecalculate()
+void CalculatorTest::arrowAndSpaceKeysCheckAndRecalculate()
 {
     stepUp("seconds", 1);
     auto *f2 = child<QRadioButton>("f2");
@@ -234,6 +234,12 @@ void CalculatorTest::arrowKeysCheckAndRecalculate()
     QTest::keyClick(f2, Qt::Key_Down);
     QVERIFY(child<QRadioButton>("f3")->isChecked());
     QCOMPARE(result(), QString("125"));
+
+    auto *b4 = child<QRadioButton>("b4");
+    b4->setFocus();
+    QTest::keyClick(b4, Qt::Key_Space);
+    QVERIFY(b4->isChecked());
+    QCOMPARE(result(), QString("31.25"));
 }
 
 void CalculatorTest::boundaryAndLargestResultThroughFreeEntry()
