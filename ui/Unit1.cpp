@@ -18,7 +18,7 @@ TForm1 *Form1 = nullptr;
 TForm1::TForm1(QWidget *parent)
     : QWidget(parent)
     , ui(std::make_unique<Ui::TForm1>())
-    , decimalSeparator(localeDecimalSeparator())
+    , decimalSeparator(localeDecimalSeparator().toStdString())
 {
     ui->setupUi(this);
 
@@ -85,7 +85,7 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
 void TForm1::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::LocaleChange)
-        decimalSeparator = localeDecimalSeparator();
+        decimalSeparator = localeDecimalSeparator().toStdString();
     QWidget::changeEvent(event);
 }
 
@@ -101,8 +101,7 @@ void TForm1::calculate()
 
     if (ui->f7->isChecked()) {
         ui->MaskEdit1->setEnabled(true);
-        const std::string separator = decimalSeparator.toStdString();
-        if (const auto entered = core::readFrequency(ui->MaskEdit1->fieldText().toStdString(), separator)) {
+        if (const auto entered = core::readFrequency(ui->MaskEdit1->fieldText().toStdString(), decimalSeparator)) {
             stored.frequency = *entered;
         } else {
             // An unreadable entry becomes 1 Hz. Setting the field runs this
@@ -126,5 +125,5 @@ void TForm1::calculate()
     stored.size = result.size;
 
     ui->Panel5->setText(QString::fromUtf8(result.unit.data(), static_cast<qsizetype>(result.unit.size())));
-    ui->Edit1->setText(QString::fromStdString(core::formatSize(stored.size, decimalSeparator.toStdString())));
+    ui->Edit1->setText(QString::fromStdString(core::formatSize(stored.size, decimalSeparator)));
 }

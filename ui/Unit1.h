@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QString>
 #include <QWidget>
 
 #include <memory>
+#include <string>
 
 namespace Ui {
 class TForm1;
@@ -34,7 +34,8 @@ private:
     void connectInputs();
 
     std::unique_ptr<Ui::TForm1> ui;
-    QString decimalSeparator;
+    // The locale's, in UTF-8 as the arithmetic takes it.
+    std::string decimalSeparator;
 
     // The last recalculation's inputs and result, kept until the next one.
     // Grouped so that `size` does not hide QWidget::size().
