@@ -2,6 +2,8 @@
 #include "ui/StepSpinBox.h"
 #include "ui/Unit1.h"
 
+#include "spin_box_buttons.h"
+
 #include <QtTest>
 
 #include <QAccessible>
@@ -10,7 +12,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStyleOptionSpinBox>
 
 #include <memory>
 
@@ -370,12 +371,8 @@ void CalculatorTest::spinBoxesClampAtBothEnds()
 void CalculatorTest::spinBoxButtonsStep()
 {
     auto *seconds = child<StepSpinBox>("seconds");
-    QStyleOptionSpinBox option;
-    option.initFrom(seconds);
-    option.subControls = QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown;
-    option.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
-    const QPoint up = seconds->style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxUp, seconds).center();
-    const QPoint down = seconds->style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxDown, seconds).center();
+    const QPoint up = spinBoxButtonCentre(seconds, QStyle::SC_SpinBoxUp);
+    const QPoint down = spinBoxButtonCentre(seconds, QStyle::SC_SpinBoxDown);
 
     QTest::mouseClick(seconds, Qt::LeftButton, {}, up);
     QTest::mouseClick(seconds, Qt::LeftButton, {}, up);

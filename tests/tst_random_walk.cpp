@@ -4,13 +4,14 @@
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 
+#include "spin_box_buttons.h"
+
 #include <QtTest>
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStyleOptionSpinBox>
 
 #include <random>
 
@@ -39,15 +40,6 @@ private:
 namespace {
 
 const char *const radioNames[] = {"stereo", "RadioButton3", "f1", "f2", "f3", "f4", "f5", "f6", "f7", "b1", "b2", "b3", "b4"};
-
-QPoint spinButton(StepSpinBox *box, QStyle::SubControl part)
-{
-    QStyleOptionSpinBox option;
-    option.initFrom(box);
-    option.subControls = QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown;
-    option.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
-    return box->style()->subControlRect(QStyle::CC_SpinBox, &option, part, box).center();
-}
 
 // The offscreen platform warns on every raise of the About box; the walk
 // shows it a few hundred times.
@@ -148,7 +140,7 @@ void RandomWalkTest::windowStaysConsistent()
         } else if (kind < 35) {
             StepSpinBox *box = spins[pick(2)];
             const bool up = pick(3) != 0;
-            QTest::mouseClick(box, Qt::LeftButton, {}, spinButton(box, up ? QStyle::SC_SpinBoxUp : QStyle::SC_SpinBoxDown));
+            QTest::mouseClick(box, Qt::LeftButton, {}, spinBoxButtonCentre(box, up ? QStyle::SC_SpinBoxUp : QStyle::SC_SpinBoxDown));
             action = QStringLiteral("%1 button on %2").arg(up ? "up" : "down", box->objectName());
         } else if (kind < 50) {
             StepSpinBox *box = spins[pick(2)];
