@@ -1,5 +1,7 @@
 #include "ui/MaskedDigitEdit.h"
 
+#include "ui/TypedText.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
@@ -51,9 +53,7 @@ void MaskedDigitEdit::keyPressEvent(QKeyEvent *event)
         || event->matches(QKeySequence::DeleteEndOfLine) || event->matches(QKeySequence::DeleteCompleteLine)
         || event->matches(QKeySequence::DeleteStartOfWord) || event->matches(QKeySequence::DeleteEndOfWord))
         return;
-    const bool typesText = !event->text().isEmpty() && event->text().at(0).isPrint()
-                           && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
-    if (typesText) {
+    if (typesText(event)) {
         typeText(event->text());
         return;
     }

@@ -1,5 +1,7 @@
 #include "ui/StepSpinBox.h"
 
+#include "ui/TypedText.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -41,9 +43,7 @@ void StepSpinBox::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
-    const bool typesText = !event->text().isEmpty() && event->text().at(0).isPrint()
-                           && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
-    if (typesText || event->key() == Qt::Key_Backspace) {
+    if (typesText(event) || event->key() == Qt::Key_Backspace) {
         QApplication::beep();
         event->accept();
         return;
