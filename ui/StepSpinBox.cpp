@@ -19,6 +19,7 @@ StepSpinBox::StepSpinBox(QWidget *parent)
     // Stepping sets the line edit's text with its signals blocked, and only
     // QSpinBox::textChanged tells of it; Delete is told by the line edit
     // alone. Both lead here, and each new text is announced once.
+    announcedText = lineEdit()->text();
     connect(this, &QSpinBox::textChanged, this, &StepSpinBox::announceText);
     connect(lineEdit(), &QLineEdit::textChanged, this, &StepSpinBox::announceText);
 }

@@ -29,5 +29,5 @@ protected:
 private:
     void announceText();
 
-    QString announcedText = QStringLiteral("0");
+    QString announcedText;
 };
