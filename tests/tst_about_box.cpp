@@ -1,6 +1,8 @@
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 
+#include "widget_helpers.h"
+
 #include <QtTest>
 
 #include <QDesktopServices>
@@ -45,10 +47,7 @@ private:
     template<typename T>
     T *child(const char *name) const
     {
-        T *found = box->findChild<T *>(QString::fromLatin1(name));
-        if (!found)
-            qFatal("no component named %s", name);
-        return found;
+        return namedChild<T>(box.get(), name);
     }
     QColor addressColour() const { return child<QLabel>("Comments")->palette().color(QPalette::WindowText); }
     void showBox();

@@ -2,7 +2,7 @@
 #include "ui/StepSpinBox.h"
 #include "ui/Unit1.h"
 
-#include "spin_box_buttons.h"
+#include "widget_helpers.h"
 
 #include <QtTest>
 
@@ -48,10 +48,7 @@ private:
     template<typename T>
     T *child(const char *name) const
     {
-        T *found = form->findChild<T *>(QString::fromLatin1(name));
-        if (!found)
-            qFatal("no component named %s", name);
-        return found;
+        return namedChild<T>(form.get(), name);
     }
     QString result() const { return child<QLineEdit>("Edit1")->text(); }
     QString unit() const { return child<QLabel>("Panel5")->text(); }

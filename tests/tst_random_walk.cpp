@@ -4,7 +4,7 @@
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 
-#include "spin_box_buttons.h"
+#include "widget_helpers.h"
 
 #include <QtTest>
 
@@ -26,14 +26,6 @@ private slots:
     void windowStaysConsistent();
 
 private:
-    template<typename T>
-    T *child(QWidget *window, const char *name)
-    {
-        T *found = window->findChild<T *>(QString::fromLatin1(name));
-        if (!found)
-            qFatal("no component named %s", name);
-        return found;
-    }
     QString inconsistency(TForm1 &window);
 };
 
@@ -60,13 +52,13 @@ QString RandomWalkTest::inconsistency(TForm1 &window)
     for (const auto &group : groups) {
         int checked = 0;
         for (const char *name : group)
-            checked += child<QRadioButton>(&window, name)->isChecked() ? 1 : 0;
+            checked += namedChild<QRadioButton>(&window, name)->isChecked() ? 1 : 0;
         if (checked != 1)
             return QStringLiteral("a group has %1 checked buttons").arg(checked);
     }
 
-    auto *field = child<MaskedDigitEdit>(&window, "MaskEdit1");
-    const bool freeEntry = child<QRadioButton>(&window, "f7")->isChecked();
+    auto *field = namedChild<MaskedDigitEdit>(&window, "MaskEdit1");
+    const bool freeEntry = namedChild<QRadioButton>(&window, "f7")->isChecked();
     if (field->isEnabled() != freeEntry)
         return QStringLiteral("the free entry is %1").arg(field->isEnabled() ? "enabled" : "disabled");
 
@@ -74,31 +66,31 @@ QString RandomWalkTest::inconsistency(TForm1 &window)
     const char *spinNames[2] = {"minutes", "seconds"};
     const int spinMaxima[2] = {999, 59};
     for (int i = 0; i < 2; ++i) {
-        const QString shown = child<StepSpinBox>(&window, spinNames[i])->text();
+        const QString shown = namedChild<StepSpinBox>(&window, spinNames[i])->text();
         bool number = false;
         spinValues[i] = shown.isEmpty() ? 0 : shown.toInt(&number);
         if ((!shown.isEmpty() && !number) || spinValues[i] < 0 || spinValues[i] > spinMaxima[i])
             return QStringLiteral("%1 shows \"%2\"").arg(spinNames[i], shown);
     }
 
-    const QString result = child<QLineEdit>(&window, "Edit1")->text();
-    const QString unit = child<QLabel>(&window, "Panel5")->text();
+    const QString result = namedChild<QLineEdit>(&window, "Edit1")->text();
+    const QString unit = namedChild<QLabel>(&window, "Panel5")->text();
     if (result == QLatin1String("000"))
         return unit == QStringLiteral("кБ") ? QString() : QStringLiteral("the unit changed without a result");
 
-    const double channels = child<QRadioButton>(&window, "stereo")->isChecked() ? 2 : 1;
+    const double channels = namedChild<QRadioButton>(&window, "stereo")->isChecked() ? 2 : 1;
     double frequency = 0;
     const std::pair<const char *, double> presets[] = {{"f1", 48000}, {"f2", 44100}, {"f3", 32000},
                                                        {"f4", 22000}, {"f5", 11000}, {"f6", 8000}};
     for (const auto &[name, preset] : presets)
-        if (child<QRadioButton>(&window, name)->isChecked())
+        if (namedChild<QRadioButton>(&window, name)->isChecked())
             frequency = preset;
     if (freeEntry)
         frequency = core::readFrequency(field->fieldText().toStdString(), ".").value_or(1.0);
     double bits = 0;
     const std::pair<const char *, double> depths[] = {{"b1", 24}, {"b2", 16}, {"b3", 8}, {"b4", 4}};
     for (const auto &[name, depth] : depths)
-        if (child<QRadioButton>(&window, name)->isChecked())
+        if (namedChild<QRadioButton>(&window, name)->isChecked())
             bits = depth;
 
     const auto expected = core::computeSize(spinValues[0] * 60 + spinValues[1], frequency, channels, bits);
@@ -125,8 +117,8 @@ void RandomWalkTest::windowStaysConsistent()
     AboutBox = &aboutBox;
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
-    auto *field = child<MaskedDigitEdit>(&window, "MaskEdit1");
-    StepSpinBox *spins[2] = {child<StepSpinBox>(&window, "minutes"), child<StepSpinBox>(&window, "seconds")};
+    auto *field = namedChild<MaskedDigitEdit>(&window, "MaskEdit1");
+    StepSpinBox *spins[2] = {namedChild<StepSpinBox>(&window, "minutes"), namedChild<StepSpinBox>(&window, "seconds")};
 
     const Qt::Key fieldKeys[] = {Qt::Key_Delete, Qt::Key_Backspace, Qt::Key_Left, Qt::Key_Right, Qt::Key_Home, Qt::Key_End};
     for (int step = 0; step < steps; ++step) {
@@ -134,7 +126,7 @@ void RandomWalkTest::windowStaysConsistent()
         const int kind = pick(100);
         if (kind < 25) {
             const char *name = radioNames[pick(13)];
-            auto *button = child<QRadioButton>(&window, name);
+            auto *button = namedChild<QRadioButton>(&window, name);
             QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(7, button->height() / 2));
             action = QStringLiteral("click %1").arg(name);
         } else if (kind < 35) {
@@ -170,7 +162,7 @@ void RandomWalkTest::windowStaysConsistent()
             }
         } else {
             QTimer::singleShot(0, &aboutBox, [&aboutBox] { QTest::keyClick(&aboutBox, Qt::Key_Return); });
-            QTest::mouseClick(child<QPushButton>(&window, "BitBtn1"), Qt::LeftButton);
+            QTest::mouseClick(namedChild<QPushButton>(&window, "BitBtn1"), Qt::LeftButton);
             action = QStringLiteral("open and close the About box");
             if (aboutBox.isVisible())
                 QFAIL("the About box stayed open");

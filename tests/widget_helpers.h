@@ -1,9 +1,21 @@
 #pragma once
 
 #include <QAbstractSpinBox>
+#include <QObject>
 #include <QPoint>
 #include <QStyle>
 #include <QStyleOptionSpinBox>
+
+// A window's component by its design name; a missing one ends the test run,
+// since every later step would only report the same absence.
+template<typename T>
+T *namedChild(const QObject *window, const char *name)
+{
+    T *found = window->findChild<T *>(QString::fromLatin1(name));
+    if (!found)
+        qFatal("no component named %s", name);
+    return found;
+}
 
 // Where a spin box draws its up or down button, for clicking it in tests.
 inline QPoint spinBoxButtonCentre(QAbstractSpinBox *box, QStyle::SubControl button)
