@@ -1,6 +1,7 @@
 #include "ui/MaskedDigitEdit.h"
 #include "ui/StepSpinBox.h"
 #include "ui/Unit1.h"
+#include "ui/Unit2.h"
 
 #include "widget_helpers.h"
 
@@ -12,6 +13,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyleOptionButton>
+#include <QStyleOptionFrame>
+#include <QStyleOptionGroupBox>
 
 #include <memory>
 
@@ -27,6 +31,8 @@ private slots:
 
     void opensInDesignedState();
     void isFixedAndCentredWithoutMaximiseBox();
+    void captionsFitDesktopFonts_data();
+    void captionsFitDesktopFonts();
     void tabWalksTheGroupsInOrder();
     void controlsHaveAccessibleNames();
     void firstChangeReplacesPlaceholder();
@@ -132,6 +138,92 @@ void CalculatorTest::isFixedAndCentredWithoutMaximiseBox()
     // The frame is drawn by the platform after placement; allow its width.
     QVERIFY(qAbs(form->frameGeometry().center().x() - screen.center().x()) <= 4);
     QVERIFY(qAbs(form->frameGeometry().center().y() - screen.center().y()) <= 4);
+}
+
+void CalculatorTest::captionsFitDesktopFonts_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<int>("points");
+    // The fonts that desktops ship as their default: GNOME's Cantarell, KDE's
+    // Noto Sans, and DejaVu Sans, which most others fall back to.
+    for (const char *family : {"DejaVu Sans", "Noto Sans", "Cantarell"})
+        for (int points : {9, 10, 11, 12, 14})
+            QTest::addRow("%s %d pt", family, points) << QString(family) << points;
+}
+
+void CalculatorTest::captionsFitDesktopFonts()
+{
+    QFETCH(QString, family);
+    QFETCH(int, points);
+    const QFont desktopFont(family, points);
+    QVERIFY2(QFontInfo(desktopFont).family() == family, qPrintable(family + " is not installed"));
+    const QFont previousFont = QApplication::font();
+    QApplication::setFont(desktopFont);
+    auto restoreFont = qScopeGuard([&] { QApplication::setFont(previousFont); });
+    form = std::make_unique<TForm1>();
+    TAboutBox about;
+    const QFontMetrics metrics(desktopFont);
+
+    // Each caption fits where its control draws it, with room for a focus
+    // frame around a button's caption and the title's indent on both sides.
+    for (QRadioButton *button : form->findChildren<QRadioButton *>()) {
+        QStyleOptionButton option;
+        option.initFrom(button);
+        const QRect caption = button->style()->subElementRect(QStyle::SE_RadioButtonContents, &option, button);
+        QVERIFY2(metrics.horizontalAdvance(button->text()) + 2 <= caption.width(), qPrintable(button->text()));
+        QVERIFY2(metrics.height() - 2 <= caption.height(), qPrintable(button->text()));
+    }
+    for (QGroupBox *box : form->findChildren<QGroupBox *>()) {
+        QStyleOptionGroupBox option;
+        option.initFrom(box);
+        option.text = box->title();
+        option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+        const QRect title = box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
+        QVERIFY2(title.right() + title.left() < box->width(), qPrintable(box->title()));
+    }
+    for (const char *name : {"Label1", "Label2", "Label3"}) {
+        auto *label = child<QLabel>(name);
+        QVERIFY2(label->sizeHint().width() <= label->width(), name);
+        QVERIFY2(metrics.height() - 2 <= label->height(), name);
+    }
+    // Every digit of the free entry and the spin boxes shows.
+    auto *field = child<MaskedDigitEdit>("MaskEdit1");
+    QStyleOptionFrame frame;
+    frame.initFrom(field);
+    frame.lineWidth = field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, field);
+    const QRect fieldText = field->style()->subElementRect(QStyle::SE_LineEditContents, &frame, field);
+    QVERIFY(metrics.horizontalAdvance("00000") < fieldText.width() - 4);
+    for (const char *name : {"minutes", "seconds"}) {
+        auto *box = child<StepSpinBox>(name);
+        const QString widest = QString::number(box->maximum());
+        QVERIFY2(metrics.horizontalAdvance(widest) < box->findChild<QLineEdit *>()->width() - 4, name);
+    }
+    // The unit, right-aligned in its panel, stands clear of the result box.
+    auto *panel = child<QLabel>("Panel5");
+    const int unitRight = panel->contentsRect().right() - panel->margin();
+    for (const QString unitText : {"кБ", "КБ", "МБ"})
+        QVERIFY2(unitRight - metrics.horizontalAdvance(unitText) + 1 - child<QLineEdit>("Edit1")->geometry().right() > 2,
+                 qPrintable(unitText));
+
+    // The About box's texts stay whole, inside the panel and off the icon.
+    const QRect icon = about.findChild<QLabel *>("ProgramIcon")->geometry();
+    for (const char *name : {"ProductName", "Version", "Copyright", "Comments"}) {
+        auto *label = about.findChild<QLabel *>(name);
+        QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->width(), name);
+        QVERIFY2(label->parentWidget()->rect().contains(label->geometry()), name);
+        QVERIFY2(!label->geometry().intersects(icon), name);
+    }
+
+    // Both windows keep their fixed size without a maximise box, and at the
+    // fonts the design fits their designed size.
+    for (QWidget *window : {static_cast<QWidget *>(form.get()), static_cast<QWidget *>(&about)}) {
+        QCOMPARE(window->minimumSize(), window->maximumSize());
+        QVERIFY(!(window->windowFlags() & Qt::WindowMaximizeButtonHint));
+    }
+    if (points == 9 && family != "Cantarell") {
+        QCOMPARE(form->size(), QSize(321, 297));
+        QCOMPARE(about.size(), QSize(346, 186));
+    }
 }
 
 void CalculatorTest::tabWalksTheGroupsInOrder()

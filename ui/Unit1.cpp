@@ -1,6 +1,7 @@
 #include "ui/Unit1.h"
 
 #include "core/sound_size.h"
+#include "ui/DesignScale.h"
 #include "ui/LocaleSeparator.h"
 #include "ui/ProgramIcon.h"
 #include "ui/ScreenPlacement.h"
@@ -21,6 +22,7 @@ TForm1::TForm1(QWidget *parent)
     , decimalSeparator(localeDecimalSeparator().toStdString())
 {
     ui->setupUi(this);
+    scaleDesign(this, fittingScale(this));
 
     // A fixed window with a system menu and a minimise box, no maximise box.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint

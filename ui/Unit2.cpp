@@ -1,6 +1,7 @@
 #include "ui/Unit2.h"
 
 #include "MakerInfo.h"
+#include "ui/DesignScale.h"
 #include "ui/ProgramIcon.h"
 #include "ui/ScreenPlacement.h"
 #include "ui_Unit2.h"
@@ -24,7 +25,8 @@ TAboutBox::TAboutBox(QWidget *parent)
     ui->Copyright->setText(QString::fromUtf8(SOUNDSIZE_MAKER_NOTICE));
     ui->Comments->setText(QString::fromUtf8(SOUNDSIZE_MAKER_ADDRESS));
     ui->Comments->setAccessibleName(ui->Comments->text());
-    fitLabels();
+    scaleDesign(this, fittingScale(this));
+    fitAutoSizeLabels(this);
     setFixedSize(size());
 
     // The dialog opens on OK, so the address keeps its normal colour until
@@ -37,20 +39,6 @@ TAboutBox::TAboutBox(QWidget *parent)
 }
 
 TAboutBox::~TAboutBox() = default;
-
-void TAboutBox::fitLabels()
-{
-    // The design's label widths suit its own font; with the desktop's font
-    // a label widens to its text around the same centre, inside the panel.
-    const int panelWidth = ui->Panel1->width();
-    for (QLabel *label : {ui->ProductName, ui->Version, ui->Copyright, ui->Comments}) {
-        const QFontMetrics metrics = label->fontMetrics();
-        const int width = std::min(std::max(label->width(), metrics.horizontalAdvance(label->text()) + 4), panelWidth - 8);
-        const int height = std::max(label->height(), metrics.height());
-        const int left = std::clamp(label->geometry().center().x() - width / 2, 4, panelWidth - 4 - width);
-        label->setGeometry(left, label->y(), width, height);
-    }
-}
 
 bool TAboutBox::eventFilter(QObject *watched, QEvent *event)
 {

@@ -32,7 +32,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void fitLabels();
     void setAddressColour(const QColor &colour);
 
     std::unique_ptr<Ui::TAboutBox> ui;

@@ -1,0 +1,266 @@
+#include "ui/DesignScale.h"
+
+#include <QAbstractButton>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionFrame>
+#include <QStyleOptionGroupBox>
+#include <QStyleOptionSpinBox>
+#include <QWidget>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+// What keeps a text clear of the control next to it.
+constexpr int clearance = 2;
+// A line edit's own inner margin on each side, and the cursor after the text.
+constexpr int lineEditTextMargin = 2;
+constexpr int cursorWidth = 1;
+// A button's focus frame around its caption.
+constexpr int focusFrameMargin = 2;
+
+// One demand of a text on its control: `text` pixels must fit a room that is
+// `room` pixels wide (or high) at the design's size, inside an extent of
+// `extent` designed pixels that grows with the factor. What the extent holds
+// besides the room (a frame, an indicator) keeps its size.
+struct Demand {
+    int text;
+    int room;
+    int extent;
+
+    double factor() const
+    {
+        if (extent <= 0)
+            return 1;
+        return double(text + extent - room) / extent;
+    }
+};
+
+// A caption's ink needs the font's line less its outermost rows, which
+// hold nothing of Latin or Cyrillic letters.
+int inkHeight(const QFontMetrics &metrics)
+{
+    return metrics.height() - 2;
+}
+
+// A design's own widgets; the parts that Qt puts inside a spin box and the
+// like are placed by their owners.
+bool isDesigned(const QWidget *widget)
+{
+    return !widget->objectName().isEmpty() && !widget->objectName().startsWith(QLatin1String("qt_"));
+}
+
+bool isAutoSize(const QWidget *widget)
+{
+    return widget->property("autoSize").toBool();
+}
+
+// The wider of what a control shows now and the widest text it declares
+// that it will show.
+int widestTextWidth(const QWidget *widget, const QString &shown)
+{
+    const QFontMetrics metrics = widget->fontMetrics();
+    return std::max(metrics.horizontalAdvance(shown),
+                    metrics.horizontalAdvance(widget->property("widestText").toString()));
+}
+
+// The room beside a label's centre, out to the parent's edge or to the
+// nearest sibling on the same row, whichever is closer; an "autoSize" label
+// may grow to twice this.
+int halfRoomAroundCentre(const QWidget *label)
+{
+    const QRect own = label->geometry();
+    const int centre = own.left() + own.width() / 2;
+    int left = clearance * 2;
+    int right = label->parentWidget()->width() - clearance * 2;
+    for (const QWidget *sibling : label->parentWidget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        const QRect other = sibling->geometry();
+        if (sibling == label || other.bottom() < own.top() || other.top() > own.bottom())
+            continue;
+        if (other.right() < centre)
+            left = std::max(left, other.right() + 1 + clearance);
+        else if (other.left() > centre)
+            right = std::min(right, other.left() - clearance);
+    }
+    return std::min(centre - left, right - centre);
+}
+
+// From a label's top down to the next sibling under it, or to the parent's
+// edge: the height an "autoSize" label may take.
+int spaceBelow(const QWidget *label)
+{
+    const QRect own = label->geometry();
+    int bottom = label->parentWidget()->height() - clearance * 2;
+    for (const QWidget *sibling : label->parentWidget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        const QRect other = sibling->geometry();
+        if (sibling != label && other.top() > own.top() && other.left() <= own.right() && other.right() >= own.left())
+            bottom = std::min(bottom, other.top());
+    }
+    return bottom - own.top();
+}
+
+void addLabelDemands(const QLabel *label, std::vector<Demand> &demands)
+{
+    const int textWidth = widestTextWidth(label, label->text());
+    if (textWidth == 0)
+        return;
+    const QFontMetrics metrics = label->fontMetrics();
+    const int margin = label->margin();
+    const QRect contents = label->contentsRect().adjusted(margin, margin, -margin, -margin);
+    if (isAutoSize(label)) {
+        const int room = 2 * halfRoomAroundCentre(label);
+        demands.push_back({textWidth + 2 * clearance, room, room});
+        const int below = spaceBelow(label);
+        demands.push_back({inkHeight(metrics), below, below});
+        return;
+    }
+    demands.push_back({inkHeight(metrics), contents.height(), label->height()});
+
+    // A caption beside child controls (the unit beside the result box) has
+    // only the part to their right, and stands clear of them.
+    const QRect children = label->childrenRect();
+    if (children.isValid()) {
+        const int extent = label->width() - children.right() - 1;
+        demands.push_back({textWidth, contents.right() - children.right() - clearance, extent});
+        return;
+    }
+    demands.push_back({textWidth, contents.width(), label->width()});
+}
+
+void addButtonDemands(const QAbstractButton *button, std::vector<Demand> &demands)
+{
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    const bool radio = qobject_cast<const QRadioButton *>(button) != nullptr;
+    const QRect contents = button->style()->subElementRect(
+        radio ? QStyle::SE_RadioButtonContents : QStyle::SE_PushButtonContents, &option, button);
+    const QFontMetrics metrics = button->fontMetrics();
+    demands.push_back({metrics.horizontalAdvance(button->text()) + focusFrameMargin, contents.width(), button->width()});
+    demands.push_back({inkHeight(metrics), contents.height(), button->height()});
+}
+
+void addGroupBoxDemands(const QGroupBox *box, std::vector<Demand> &demands)
+{
+    QStyleOptionGroupBox option;
+    option.initFrom(box);
+    option.text = box->title();
+    option.textAlignment = box->alignment();
+    option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    option.lineWidth = 1;
+    const QRect title = box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
+    // The title, with its indent kept on both sides.
+    demands.push_back({title.width(), box->width() - 2 * title.left(), box->width()});
+
+    // Above the first control inside the frame, whether the frame's own
+    // child or a sibling drawn over it.
+    int above = box->height();
+    for (const QWidget *child : box->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        above = std::min(above, child->y());
+    for (const QWidget *sibling : box->parentWidget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (sibling != box && box->geometry().contains(sibling->geometry()))
+            above = std::min(above, sibling->y() - box->y());
+    demands.push_back({inkHeight(box->fontMetrics()), above, above});
+}
+
+void addLineEditDemands(const QLineEdit *edit, std::vector<Demand> &demands)
+{
+    QStyleOptionFrame option;
+    option.initFrom(edit);
+    option.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
+    const QRect contents = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit);
+    const QFontMetrics metrics = edit->fontMetrics();
+    demands.push_back({widestTextWidth(edit, edit->text()),
+                       contents.width() - 2 * lineEditTextMargin - cursorWidth, edit->width()});
+    demands.push_back({inkHeight(metrics), contents.height(), edit->height()});
+}
+
+void addSpinBoxDemands(const QSpinBox *box, std::vector<Demand> &demands)
+{
+    QStyleOptionSpinBox option;
+    option.initFrom(box);
+    option.subControls = QStyle::SC_SpinBoxFrame | QStyle::SC_SpinBoxEditField | QStyle::SC_SpinBoxUp
+                         | QStyle::SC_SpinBoxDown;
+    option.buttonSymbols = box->buttonSymbols();
+    option.frame = box->hasFrame();
+    const QRect field = box->style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxEditField, box);
+    const QFontMetrics metrics = box->fontMetrics();
+    const int widest = std::max(metrics.horizontalAdvance(box->locale().toString(box->maximum())),
+                                metrics.horizontalAdvance(box->locale().toString(box->minimum())));
+    demands.push_back({widest, field.width() - 2 * lineEditTextMargin - cursorWidth, box->width()});
+    demands.push_back({inkHeight(metrics), field.height(), box->height()});
+}
+
+int scaled(int designed, double factor)
+{
+    return static_cast<int>(std::lround(designed * factor));
+}
+
+} // namespace
+
+double fittingScale(const QWidget *window)
+{
+    std::vector<Demand> demands;
+    for (const QWidget *widget : window->findChildren<QWidget *>()) {
+        if (!isDesigned(widget))
+            continue;
+        if (const auto *label = qobject_cast<const QLabel *>(widget))
+            addLabelDemands(label, demands);
+        else if (const auto *button = qobject_cast<const QAbstractButton *>(widget))
+            addButtonDemands(button, demands);
+        else if (const auto *box = qobject_cast<const QGroupBox *>(widget))
+            addGroupBoxDemands(box, demands);
+        else if (const auto *spinBox = qobject_cast<const QSpinBox *>(widget))
+            addSpinBoxDemands(spinBox, demands);
+        else if (const auto *edit = qobject_cast<const QLineEdit *>(widget))
+            addLineEditDemands(edit, demands);
+    }
+    double factor = 1;
+    for (const Demand &demand : demands)
+        factor = std::max(factor, demand.factor());
+    // Positions are rounded to whole pixels; a hundredth more keeps every
+    // room at least as wide as its text after rounding.
+    return factor > 1 ? factor + 0.01 : 1.0;
+}
+
+void scaleDesign(QWidget *window, double factor)
+{
+    if (factor == 1)
+        return;
+    for (QWidget *widget : window->findChildren<QWidget *>()) {
+        if (!isDesigned(widget))
+            continue;
+        // Edges, not sizes, are scaled, so that controls that touch in the
+        // design still touch.
+        const QRect designed = widget->geometry();
+        const QPoint topLeft(scaled(designed.left(), factor), scaled(designed.top(), factor));
+        const QPoint end(scaled(designed.left() + designed.width(), factor),
+                         scaled(designed.top() + designed.height(), factor));
+        widget->setGeometry(QRect(topLeft, end - QPoint(1, 1)));
+    }
+    window->resize(scaled(window->width(), factor), scaled(window->height(), factor));
+}
+
+void fitAutoSizeLabels(QWidget *window)
+{
+    for (QLabel *label : window->findChildren<QLabel *>()) {
+        if (!isAutoSize(label))
+            continue;
+        const QFontMetrics metrics = label->fontMetrics();
+        const int width = std::min(metrics.horizontalAdvance(label->text()) + 2 * clearance,
+                                   2 * halfRoomAroundCentre(label));
+        const int height = std::max(label->height(), metrics.height());
+        const int centre = label->x() + label->width() / 2;
+        label->setAlignment(Qt::AlignCenter);
+        label->setGeometry(centre - width / 2, label->y(), width, height);
+    }
+}
