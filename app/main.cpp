@@ -2,35 +2,51 @@
 #include "ui/Unit2.h"
 
 #include <QApplication>
+#include <QByteArray>
+#include <QList>
 
 #include <cstdio>
 #include <cstdlib>
 
 namespace {
 
-// Qt aborts when it finds no display; say so plainly instead.
-bool displayAvailable()
+// What Qt says while it looks for a display is held back: when no display
+// can be reached Qt would print its own guesses (reinstalling, plugins) and
+// abort, where one plain line and status 1 serve the user better. Once the
+// application exists the held messages go out as Qt would have printed them.
+QList<QByteArray> heldMessages;
+
+void noDisplay()
 {
-    for (const char *variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+    const auto shown = [](const char *variable) {
         const char *value = std::getenv(variable);
-        if (value && *value)
-            return true;
-    }
-    return false;
+        return QByteArray(variable) + (value && *value ? QByteArray("=") + value : QByteArray(" not set"));
+    };
+    std::fprintf(stderr,
+                 "soundsize: no display could be reached (%s, %s); start it from a desktop session, "
+                 "or under Xvfb: xvfb-run soundsize\n",
+                 shown("DISPLAY").constData(), shown("WAYLAND_DISPLAY").constData());
+    std::_Exit(1);
+}
+
+void holdStartupMessage(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtFatalMsg)
+        noDisplay();
+    heldMessages << qFormatLogMessage(type, context, message).toLocal8Bit();
 }
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    if (!displayAvailable()) {
-        std::fputs("soundsize: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set); "
-                   "start it from a desktop session, or under Xvfb: xvfb-run soundsize\n",
-                   stderr);
-        return 1;
-    }
-
+    qInstallMessageHandler(holdStartupMessage);
     QApplication application(argc, argv);
+    qInstallMessageHandler(nullptr);
+    for (const QByteArray &message : std::as_const(heldMessages))
+        std::fprintf(stderr, "%s\n", message.constData());
+    heldMessages.clear();
+
     QApplication::setApplicationName(QStringLiteral("soundsize"));
     QApplication::setApplicationVersion(QStringLiteral(SOUNDSIZE_VERSION));
     // Lets Wayland and the desktop's dock match the window to its entry.
@@ -38,8 +54,9 @@ int main(int argc, char *argv[])
 
     TForm1 calculatorWindow;
     Form1 = &calculatorWindow;
-    TAboutBox aboutBox;
-    AboutBox = &aboutBox;
+    // A child of the calculator window, so that the desktop keeps it with
+    // its owner; the window deletes it.
+    AboutBox = new TAboutBox(&calculatorWindow);
 
     calculatorWindow.show();
     return QApplication::exec();

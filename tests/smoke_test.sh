@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Starts the real program on a virtual X display, checks its window as a
-# user's desktop would see it, clicks and types into it, opens and closes
-# the About box, closes the window with the close box's message and expects
-# a clean exit.
+# Starts the real program on a virtual X display under a window manager that
+# draws frames (openbox), checks its window as a user's desktop would see
+# it, clicks and types into it, opens and closes the About box, closes the
+# window with the close box's message and expects a clean exit.
 # Usage: smoke_test.sh path/to/soundsize
 set -euo pipefail
 
@@ -13,10 +13,12 @@ screen_width=1024
 screen_height=768
 work=$(mktemp -d)
 xvfb_pid=
+wm_pid=
 program_pid=
 
 cleanup() {
     [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
+    [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null || true
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
     rm -rf "$work"
 }
@@ -36,7 +38,41 @@ for _ in $(seq 100); do
 done
 [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 export DISPLAY=":$(head -n 1 "$work/display")"
-unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+unset WAYLAND_DISPLAY QT_QPA_PLATFORM XDG_SESSION_TYPE
+
+openbox --config-file /dev/null >"$work/wm.log" 2>&1 &
+wm_pid=$!
+for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.05
+done
+xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || fail "openbox did not start: $(cat "$work/wm.log")"
+
+# Whether a window's frame, title bar and borders included, stands in the
+# middle of the screen (to a pixel, for odd sizes); prints its geometry.
+frame_centred() {
+    local info x y width height extents left right top bottom
+    info=$(xwininfo -id "$1")
+    x=$(awk '/Absolute upper-left X/ {print $NF}' <<<"$info")
+    y=$(awk '/Absolute upper-left Y/ {print $NF}' <<<"$info")
+    width=$(awk '/Width:/ {print $NF}' <<<"$info")
+    height=$(awk '/Height:/ {print $NF}' <<<"$info")
+    extents=$(xprop -id "$1" _NET_FRAME_EXTENTS | grep -o '[0-9]*, [0-9]*, [0-9]*, [0-9]*' | tr -d ,)
+    [ -n "$extents" ] || { echo "no frame yet"; return 1; }
+    read -r left right top bottom <<<"$extents"
+    local frame_x=$((x - left)) frame_y=$((y - top))
+    local frame_width=$((width + left + right)) frame_height=$((height + top + bottom))
+    echo "frame ${frame_width}x${frame_height}+${frame_x}+${frame_y}"
+    local off_x=$((2 * frame_x + frame_width - screen_width)) off_y=$((2 * frame_y + frame_height - screen_height))
+    [ "${off_x#-}" -le 1 ] && [ "${off_y#-}" -le 1 ]
+}
+wait_frame_centred() {
+    for _ in $(seq 50); do
+        frame_centred "$1" >/dev/null && break
+        sleep 0.1
+    done
+    frame_centred "$1"
+}
 
 "$program" 2>"$work/program.log" &
 program_pid=$!
@@ -45,16 +81,9 @@ window=$(timeout 15 xdotool search --sync --onlyvisible --name "^${title}\$" | h
     || fail "the window \"$title\" did not appear: $(cat "$work/program.log")"
 echo "window $window is mapped"
 
-info=$(xwininfo -id "$window")
-grep -q 'Map State: IsViewable' <<<"$info" || fail "window not viewable"
-x=$(awk '/Absolute upper-left X/ {print $NF}' <<<"$info")
-y=$(awk '/Absolute upper-left Y/ {print $NF}' <<<"$info")
-width=$(awk '/Width:/ {print $NF}' <<<"$info")
-height=$(awk '/Height:/ {print $NF}' <<<"$info")
-echo "geometry ${width}x${height}+${x}+${y}"
-centre_off_x=$(( (2 * x + width) - screen_width ))
-centre_off_y=$(( (2 * y + height) - screen_height ))
-[ "${centre_off_x#-}" -le 8 ] && [ "${centre_off_y#-}" -le 8 ] || fail "window not centred"
+xwininfo -id "$window" | grep -q 'Map State: IsViewable' || fail "window not viewable"
+wait_frame_centred "$window" || fail "the window's frame is not centred on the screen"
+echo "the window's frame is centred"
 
 hints=$(xprop -id "$window" WM_NORMAL_HINTS)
 minimum=$(grep -o 'minimum size: [0-9]* by [0-9]*' <<<"$hints" | grep -o '[0-9]* by [0-9]*')
@@ -79,6 +108,10 @@ xdotool mousemove --window "$window" 300 240 click 1
 about=$(timeout 10 xdotool search --sync --onlyvisible --name '^About the Ovrik Sound file size calculator$' | head -n 1) \
     || fail "the About box did not open"
 echo "About box $about is shown"
+wait_frame_centred "$about" || fail "the About box's frame is not centred on the screen"
+xprop -id "$about" WM_TRANSIENT_FOR | grep -qi "# $(printf '0x%x' "$window")\$" \
+    || fail "the About box does not belong to the calculator window: $(xprop -id "$about" WM_TRANSIENT_FOR)"
+echo "the About box is centred and belongs to the calculator window"
 # Through XTEST, like a real keyboard: the key goes to the focused window.
 xdotool key Return
 for _ in $(seq 50); do

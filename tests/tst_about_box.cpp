@@ -1,4 +1,5 @@
 #include "ui/Unit1.h"
+#include "ui/LegibleColour.h"
 #include "ui/Unit2.h"
 
 #include "widget_helpers.h"
@@ -38,6 +39,9 @@ private slots:
     void enterCloses_data();
     void enterCloses();
     void pointerOverAddressAndPanel();
+    void addressReadsOnEveryColourScheme_data();
+    void addressReadsOnEveryColourScheme();
+    void keyboardLeavesAddressColour();
     void clickHandsAddressToBrowser();
     void failedOpenLeavesDialogOpen();
     void spaceOnFocusedAddressOpensIt();
@@ -153,6 +157,84 @@ void AboutBoxTest::pointerOverAddressAndPanel()
     QCOMPARE(addressColour(), QColor(0, 0, 255));
 }
 
+void AboutBoxTest::addressReadsOnEveryColourScheme_data()
+{
+    QTest::addColumn<QPalette>("scheme");
+    QTest::addColumn<QColor>("blue");
+    QTest::addColumn<QColor>("black");
+
+    QPalette light;
+    light.setColor(QPalette::Window, QColor(239, 239, 239));
+    light.setColor(QPalette::WindowText, QColor(0, 0, 0));
+    light.setColor(QPalette::Link, QColor(0, 0, 255));
+    QTest::newRow("light: as designed") << light << QColor(0, 0, 255) << QColor(0, 0, 0);
+
+    // A dark scheme: pure blue reads at 1.9:1 there, black at 1.3:1.
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(49, 54, 59));
+    dark.setColor(QPalette::WindowText, QColor(252, 252, 252));
+    dark.setColor(QPalette::Link, QColor(100, 180, 255));
+    QTest::newRow("dark: the scheme's link and text") << dark << QColor(100, 180, 255) << QColor(252, 252, 252);
+
+    // Breeze Dark's own link colour reads at only 4.0:1 on its window: it is
+    // lightened just enough, keeping its hue.
+    QPalette dimLink = dark;
+    dimLink.setColor(QPalette::Link, QColor(29, 153, 243));
+    QTest::newRow("dark with a dim link: the link lightened") << dimLink << QColor() << QColor(252, 252, 252);
+}
+
+void AboutBoxTest::addressReadsOnEveryColourScheme()
+{
+    QFETCH(QPalette, scheme);
+    QFETCH(QColor, blue);
+    QFETCH(QColor, black);
+    const QPalette previous = QApplication::palette();
+    auto restore = qScopeGuard([&] { QApplication::setPalette(previous); });
+    QApplication::setPalette(scheme);
+    showBox();
+    auto *address = child<QLabel>("Comments");
+    const QColor panel = child<QWidget>("Panel1")->palette().color(QPalette::Window);
+
+    QTest::mouseMove(address, address->rect().center());
+    if (blue.isValid()) {
+        QTRY_COMPARE(addressColour(), blue);
+    } else {
+        const QColor link = scheme.color(QPalette::Link);
+        QTRY_VERIFY(addressColour() != child<QWidget>("Panel1")->palette().color(QPalette::WindowText));
+        QVERIFY(addressColour().lightness() > link.lightness());
+        QCOMPARE(addressColour().hue(), link.hue());
+    }
+    QVERIFY(contrastRatio(addressColour(), panel) >= 4.5);
+    QTest::mouseMove(child<QWidget>("Panel1"), QPoint(5, 5));
+    QTRY_COMPARE(addressColour(), black);
+    QVERIFY(contrastRatio(addressColour(), panel) >= 4.5);
+
+    // Switching the scheme while the box is open keeps the look legible.
+    QApplication::setPalette(previous);
+    QTRY_COMPARE(addressColour(), QColor(0, 0, 0));
+}
+
+void AboutBoxTest::keyboardLeavesAddressColour()
+{
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), &browser, "openUrl");
+    showBox();
+    auto *address = child<QLabel>("Comments");
+    QTest::mouseMove(address, address->rect().center());
+    QTest::mouseMove(child<QWidget>("Panel1"), QPoint(5, 5));
+    QTRY_COMPARE(addressColour(), QColor(0, 0, 0));
+
+    // Tab to the address, open it with Space, close with Escape, reopen.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), address);
+    QCOMPARE(addressColour(), QColor(0, 0, 0));
+    QTest::keyClick(address, Qt::Key_Space);
+    QCOMPARE(browser.opened.size(), 1);
+    QTest::keyClick(address, Qt::Key_Escape);
+    QVERIFY(!box->isVisible());
+    showBox();
+    QCOMPARE(addressColour(), QColor(0, 0, 0));
+}
+
 void AboutBoxTest::clickHandsAddressToBrowser()
 {
     QDesktopServices::setUrlHandler(QStringLiteral("https"), &browser, "openUrl");
@@ -178,7 +260,6 @@ void AboutBoxTest::spaceOnFocusedAddressOpensIt()
     QCOMPARE(QApplication::focusWidget(), child<QWidget>("OKButton"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), child<QWidget>("Comments"));
-    QCOMPARE(addressColour(), QColor(0, 0, 255));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     QCOMPARE(browser.opened, QList<QUrl>{QUrl("https://ovrik.example/")});
     QVERIFY(box->isVisible());

@@ -33,6 +33,7 @@ private slots:
     void isFixedAndCentredWithoutMaximiseBox();
     void captionsFitDesktopFonts_data();
     void captionsFitDesktopFonts();
+    void resultIsADisplayOnAnyColourScheme();
     void tabWalksTheGroupsInOrder();
     void controlsHaveAccessibleNames();
     void firstChangeReplacesPlaceholder();
@@ -224,6 +225,23 @@ void CalculatorTest::captionsFitDesktopFonts()
         QCOMPARE(form->size(), QSize(321, 297));
         QCOMPARE(about.size(), QSize(346, 186));
     }
+}
+
+void CalculatorTest::resultIsADisplayOnAnyColourScheme()
+{
+    const QPalette previous = QApplication::palette();
+    auto restore = qScopeGuard([&] { QApplication::setPalette(previous); });
+    auto *box = child<QLineEdit>("Edit1");
+    QCOMPARE(box->palette().color(QPalette::Base), form->palette().color(QPalette::Button));
+
+    // Switching to a dark scheme while the window is open.
+    QPalette dark;
+    dark.setColor(QPalette::Button, QColor(49, 54, 59));
+    dark.setColor(QPalette::Base, QColor(35, 38, 41));
+    dark.setColor(QPalette::Text, QColor(252, 252, 252));
+    QApplication::setPalette(dark);
+    QTRY_COMPARE(box->palette().color(QPalette::Base), QColor(49, 54, 59));
+    QCOMPARE(box->palette().color(QPalette::Text), QColor(252, 252, 252));
 }
 
 void CalculatorTest::tabWalksTheGroupsInOrder()

@@ -30,13 +30,9 @@ TForm1::TForm1(QWidget *parent)
     setFixedSize(size());
     setWindowIcon(programIcon());
 
-    // The result box is a display: read-only on the button-face colour.
-    QPalette display = ui->Edit1->palette();
-    display.setColor(QPalette::Base, display.color(QPalette::Button));
-    ui->Edit1->setPalette(display);
-
+    showResultAsDisplay();
     connectInputs();
-    centreOnScreen(this);
+    centreOnScreenOnceFramed(this);
 }
 
 TForm1::~TForm1() = default;
@@ -88,7 +84,17 @@ void TForm1::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::LocaleChange)
         decimalSeparator = localeDecimalSeparator().toStdString();
+    else if (event->type() == QEvent::PaletteChange)
+        showResultAsDisplay();
     QWidget::changeEvent(event);
+}
+
+void TForm1::showResultAsDisplay()
+{
+    // Read-only on the button-face colour of whatever colour scheme is on.
+    QPalette display = ui->Edit1->palette();
+    display.setColor(QPalette::Base, palette().color(QPalette::Button));
+    ui->Edit1->setPalette(display);
 }
 
 void TForm1::calculate()

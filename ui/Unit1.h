@@ -32,6 +32,7 @@ protected:
 
 private:
     void connectInputs();
+    void showResultAsDisplay();
 
     std::unique_ptr<Ui::TForm1> ui;
     // The locale's, in UTF-8 as the arithmetic takes it.

@@ -2,6 +2,8 @@
 
 #include "MakerInfo.h"
 #include "ui/DesignScale.h"
+#include "ui/FocusFrame.h"
+#include "ui/LegibleColour.h"
 #include "ui/ProgramIcon.h"
 #include "ui/ScreenPlacement.h"
 #include "ui_Unit2.h"
@@ -29,13 +31,13 @@ TAboutBox::TAboutBox(QWidget *parent)
     fitAutoSizeLabels(this);
     setFixedSize(size());
 
-    // The dialog opens on OK, so the address keeps its normal colour until
-    // the pointer or Tab reaches it.
     ui->OKButton->setFocus();
+    showFocusFrame(ui->OKButton);
+    showFocusFrame(ui->Comments);
 
     ui->Panel1->installEventFilter(this);
     ui->Comments->installEventFilter(this);
-    centreOnScreen(this);
+    centreOnScreenOnceFramed(this);
 }
 
 TAboutBox::~TAboutBox() = default;
@@ -55,11 +57,8 @@ bool TAboutBox::eventFilter(QObject *watched, QEvent *event)
                 browse();
             break;
         }
-        case QEvent::FocusIn:
-            // Reached with Tab: shown as under the pointer, and Space opens it.
-            blue();
-            break;
         case QEvent::KeyPress:
+            // Reached with Tab, Space opens it as a click would.
             if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Space) {
                 browse();
                 return true;
@@ -72,22 +71,43 @@ bool TAboutBox::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-void TAboutBox::setAddressColour(const QColor &colour)
+void TAboutBox::changeEvent(QEvent *event)
 {
-    QPalette palette = ui->Comments->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    ui->Comments->setPalette(palette);
+    // A new colour scheme: the address keeps its look in the new colours.
+    if (event->type() == QEvent::PaletteChange)
+        showAddressLook();
+    QDialog::changeEvent(event);
+}
+
+void TAboutBox::showAddressLook()
+{
+    // The panel takes the dialog's colours, which are new already while a
+    // change of scheme is still on its way to the panel.
+    const QPalette normal = palette();
+    const QColor panel = normal.color(QPalette::Window);
+    QColor colour = normal.color(QPalette::WindowText);
+    // Pure blue and black as designed, where they read on the panel; on a
+    // dark scheme the scheme's own link and text colours stand in.
+    if (addressLook == AddressLook::Blue)
+        colour = legibleColour(QColor(0, 0, 255), panel, {normal.color(QPalette::Link)});
+    else if (addressLook == AddressLook::Black)
+        colour = legibleColour(QColor(0, 0, 0), panel, {colour});
+    QPalette shown = ui->Comments->palette();
+    shown.setColor(QPalette::WindowText, colour);
+    ui->Comments->setPalette(shown);
 }
 
 void TAboutBox::blue()
 {
-    setAddressColour(QColor(0, 0, 255));
+    addressLook = AddressLook::Blue;
+    showAddressLook();
     ui->Comments->setCursor(Qt::PointingHandCursor);
 }
 
 void TAboutBox::black()
 {
-    setAddressColour(QColor(0, 0, 0));
+    addressLook = AddressLook::Black;
+    showAddressLook();
 }
 
 void TAboutBox::browse()

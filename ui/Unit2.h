@@ -30,11 +30,14 @@ public slots:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
-    void setAddressColour(const QColor &colour);
+    void showAddressLook();
 
     std::unique_ptr<Ui::TAboutBox> ui;
+    // Set by the pointer alone, and kept from one showing to the next.
+    enum class AddressLook { Normal, Blue, Black } addressLook = AddressLook::Normal;
 };
 
 // The program's About box, created hidden at start-up.

@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Starts the real program on a Wayland compositor (Weston's headless back
+# end) with nothing of X11 around, and checks from the protocol itself that
+# it came up natively: its toplevel carries the desktop entry's app id and
+# the window's title and gets a painted buffer. The program must print
+# nothing but the protocol trace meanwhile.
+# Usage: wayland_smoke_test.sh path/to/soundsize
+set -euo pipefail
+
+program=$1
+runtime=$(mktemp -d)
+chmod 700 "$runtime"
+compositor_pid=
+program_pid=
+cleanup() {
+    [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
+    [ -n "$compositor_pid" ] && kill "$compositor_pid" 2>/dev/null || true
+    wait 2>/dev/null || true
+    rm -rf "$runtime"
+}
+trap cleanup EXIT
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+export XDG_RUNTIME_DIR=$runtime
+unset DISPLAY QT_QPA_PLATFORM
+weston --backend=headless-backend.so --socket=soundsize-test --idle-time=0 --no-config \
+    >"$runtime/weston.log" 2>&1 &
+compositor_pid=$!
+for _ in $(seq 100); do
+    [ -S "$runtime/soundsize-test" ] && break
+    sleep 0.05
+done
+[ -S "$runtime/soundsize-test" ] || fail "Weston did not start: $(cat "$runtime/weston.log")"
+
+# A Wayland session as a desktop sets it up; Qt then picks its Wayland plugin.
+WAYLAND_DISPLAY=soundsize-test XDG_SESSION_TYPE=wayland WAYLAND_DEBUG=client \
+    "$program" >"$runtime/program.log" 2>&1 &
+program_pid=$!
+
+painted=
+for _ in $(seq 150); do
+    if grep -q 'xdg_toplevel@[0-9]*\.set_app_id("example.ovrik.SoundSize")' "$runtime/program.log" \
+        && grep -q 'wl_surface@[0-9]*\.attach(wl_buffer@' "$runtime/program.log"; then
+        painted=yes
+        break
+    fi
+    kill -0 "$program_pid" 2>/dev/null || break
+    sleep 0.1
+done
+[ -n "$painted" ] || fail "no native Wayland window with the app id: $(grep -v '^\[' "$runtime/program.log" | head -n 5)"
+grep -q 'xdg_toplevel@[0-9]*\.set_title("Ovrik Sound file size calculator")' "$runtime/program.log" \
+    || fail "the toplevel has another title"
+echo "a native Wayland toplevel with app id example.ovrik.SoundSize and its title, painted"
+
+# Everything else the program said: protocol lines start with a timestamp.
+said=$(grep -v '^\[ *[0-9.]*\]' "$runtime/program.log" || true)
+[ -z "$said" ] || fail "the program printed: $said"
+echo "nothing printed besides the protocol"
