@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Renders the icon's PNGs (16, 32 and 48 pixels, each in 16 and 256 colours)
-# and the Windows .ico holding all six from soundsize.svg. The results are
+# Renders the icon's PNGs (16, 32 and 48 pixels, each in 16 and 256 colours,
+# and 64, 128 and 256 pixels in full colour for high-resolution screens) and
+# the Windows .ico holding the six small ones and the 256-pixel one. The results are
 # committed; run this again after changing the SVG.
 # Needs Debian's librsvg2-bin, imagemagick and icoutils.
 set -euo pipefail
@@ -18,5 +19,9 @@ for size in 16 32 48; do
     done
     rm -f "/tmp/soundsize-$size.png"
 done
-icotool --create --output=soundsize.ico "${pngs[@]}"
+for size in 64 128 256; do
+    rsvg-convert -w "$size" -h "$size" soundsize.svg -o "icons/soundsize-${size}.png"
+done
+# The 256-pixel entry is stored as PNG, as Windows expects at that size.
+icotool --create --output=soundsize.ico "${pngs[@]}" --raw=icons/soundsize-256.png
 icotool --list soundsize.ico

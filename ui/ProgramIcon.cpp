@@ -7,6 +7,9 @@ QIcon programIcon()
         QIcon sizes;
         for (int size : {16, 32, 48})
             sizes.addFile(QStringLiteral(":/icons/soundsize-%1-256.png").arg(size), QSize(size, size));
+        // Full colour for high-resolution screens and large docks.
+        for (int size : {64, 128, 256})
+            sizes.addFile(QStringLiteral(":/icons/soundsize-%1.png").arg(size), QSize(size, size));
         return sizes;
     }();
     return icon;

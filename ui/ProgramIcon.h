@@ -2,5 +2,5 @@
 
 #include <QIcon>
 
-// The program's icon in the sizes it ships (16, 32 and 48 pixels).
+// The program's icon in the sizes it ships (16 to 256 pixels).
 QIcon programIcon();
