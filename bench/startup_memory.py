@@ -2,10 +2,14 @@
 """Start-up time and peak memory of the calculator beside a minimal Qt
 Widgets program (bench/minimal_window), on a virtual X display.
 
-Time runs from launch until the program's window is mapped on the display
-(seen as a MapNotify on the root window); memory is the peak resident set
-of the process, read from wait4() after the window is closed. Runs of the
-two programs alternate; the medians and their ratios are printed.
+Time runs from launch until the window's first full frame is on the display:
+from the window's MapNotify on, its pixels are read again and again until
+they have not changed for half a second, and the time is that of the first
+reading that already showed the final picture. (A window can be mapped
+before its fonts are loaded, so the time of mapping flatters a program that
+paints late.) Memory is the peak resident set of the process, read from
+wait4() after the window is closed. Runs of the two programs alternate; the
+medians and their ratios are printed.
 
 Usage: bench/startup_memory.py [build-dir] [runs]   (needs Xvfb, python3-xlib)
 """
@@ -22,8 +26,9 @@ from Xlib import X, display
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests"))
 from close_window import close_window  # noqa: E402
 
-TIME_TARGET = 1.15
-MEMORY_TARGET = 1.10
+TIME_TARGET = 1.10
+MEMORY_TARGET = 1.08
+SETTLED_SECONDS = 0.5
 
 
 def start_xvfb():
@@ -53,11 +58,9 @@ def one_run(executable, environment):
     while True:
         event = connection.next_event()
         if event.type == X.MapNotify:
-            mapped = time.perf_counter()
             window = event.window
             break
-    # Let the first frame be painted before measuring memory.
-    time.sleep(0.3)
+    painted = first_full_frame(window)
     close_window(connection, window)
     deadline = time.time() + 10
     while True:
@@ -70,7 +73,21 @@ def one_run(executable, environment):
             break
         time.sleep(0.01)
     connection.close()
-    return (mapped - started) * 1000.0, usage.ru_maxrss / 1024.0
+    return (painted - started) * 1000.0, usage.ru_maxrss / 1024.0
+
+
+def first_full_frame(window):
+    """When the window first showed the picture it settles on."""
+    geometry = window.get_geometry()
+    readings = []  # (time, pixels) at each change
+    last_change = time.perf_counter()
+    while time.perf_counter() - last_change < SETTLED_SECONDS:
+        pixels = window.get_image(0, 0, geometry.width, geometry.height, X.ZPixmap, 0xFFFFFFFF).data
+        now = time.perf_counter()
+        if not readings or pixels != readings[-1][1]:
+            readings.append((now, pixels))
+            last_change = now
+    return readings[-1][0]
 
 
 def main():
@@ -98,7 +115,7 @@ def main():
         server.wait()
 
     print(f"{runs} alternating runs each; medians")
-    print(f"{'program':<16}{'launch to mapped (ms)':>24}{'peak RSS (MiB)':>18}")
+    print(f"{'program':<16}{'launch to painted (ms)':>24}{'peak RSS (MiB)':>18}")
     medians = {}
     for name, (times, memory) in results.items():
         medians[name] = (statistics.median(times), statistics.median(memory))

@@ -90,8 +90,8 @@ void AboutBoxTest::showsItsTexts()
     QVERIFY(child<QPushButton>("OKButton")->isDefault());
     QCOMPARE(child<QLabel>("ProgramIcon")->pixmap().size(), QSize(32, 32));
     QVERIFY(!box->windowIcon().isNull());
-    // Crisp on high-resolution screens: drawn at 256 pixels, not blown up.
-    QVERIFY(box->windowIcon().availableSizes().contains(QSize(256, 256)));
+    // Crisp on a screen scaled by two: the 32-pixel picture has 64 pixels.
+    QVERIFY(box->windowIcon().availableSizes().contains(QSize(64, 64)));
 
     // Every text is shown whole with the desktop's font.
     for (const char *name : {"ProductName", "Version", "Copyright", "Comments"}) {

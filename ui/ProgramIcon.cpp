@@ -7,9 +7,11 @@ QIcon programIcon()
         QIcon sizes;
         for (int size : {16, 32, 48})
             sizes.addFile(QStringLiteral(":/icons/soundsize-%1-256.png").arg(size), QSize(size, size));
-        // Full colour for high-resolution screens and large docks.
-        for (int size : {64, 128, 256})
-            sizes.addFile(QStringLiteral(":/icons/soundsize-%1.png").arg(size), QSize(size, size));
+        // The About box's 32 pixels on a screen scaled by two. Larger images
+        // are for docks and menus, which take them from the installed icon
+        // theme; handing them to every window costs a fifth of the start-up
+        // (X11 sends each image with the window).
+        sizes.addFile(QStringLiteral(":/icons/soundsize-64.png"), QSize(64, 64));
         return sizes;
     }();
     return icon;

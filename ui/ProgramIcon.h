@@ -2,5 +2,5 @@
 
 #include <QIcon>
 
-// The program's icon in the sizes it ships (16 to 256 pixels).
+// The program's icon as its windows show it, 16 to 64 pixels.
 QIcon programIcon();
