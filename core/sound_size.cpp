@@ -230,11 +230,16 @@ std::optional<double> readFrequency(std::string_view text, std::string_view deci
     return value;
 }
 
-SizeResult computeSize(std::int32_t durationSeconds, double frequency, double channels, double bits)
+double sampleBytes(std::int32_t durationSeconds, double frequency, double channels, double bits)
 {
     // Every product the inputs allow is a whole number below 2^53 and the
     // divisors are powers of two, so the result is exact.
-    const double kilobyteCount = durationSeconds * frequency * channels * bits / 8 / 1024;
+    return durationSeconds * frequency * channels * bits / 8;
+}
+
+SizeResult computeSize(std::int32_t durationSeconds, double frequency, double channels, double bits)
+{
+    const double kilobyteCount = sampleBytes(durationSeconds, frequency, channels, bits) / 1024;
     if (kilobyteCount > 1024)
         return {kilobyteCount / 1024, megabytes};
     return {kilobyteCount, kilobytes};

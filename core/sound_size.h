@@ -17,6 +17,10 @@ std::optional<double> readFrequency(std::string_view text, std::string_view deci
 
 SizeResult computeSize(std::int32_t durationSeconds, double frequency, double channels, double bits);
 
+// The bytes of sample data the same sound fills, exactly: a whole number,
+// or a half where 4-bit samples leave one over.
+double sampleBytes(std::int32_t durationSeconds, double frequency, double channels, double bits);
+
 // 15 significant digits, plain notation, the given separator (one character, UTF-8).
 std::string formatSize(double size, std::string_view decimalSeparator);
 

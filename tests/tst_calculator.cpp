@@ -36,6 +36,10 @@ private slots:
     void resultIsADisplayOnAnyColourScheme();
     void tabWalksTheGroupsInOrder();
     void controlsHaveAccessibleNames();
+    void resultIsReadWithItsUnit_data();
+    void resultIsReadWithItsUnit();
+    void tabIntoAGroupFocusesOnlyItsCheckedButton_data();
+    void tabIntoAGroupFocusesOnlyItsCheckedButton();
     void firstChangeReplacesPlaceholder();
     void choices_data();
     void choices();
@@ -48,6 +52,9 @@ private slots:
     void spinBoxesClampAtBothEnds_data();
     void spinBoxesClampAtBothEnds();
     void spinBoxButtonsStep();
+    void spinBoxesStepByOneWhateverTheModifier_data();
+    void spinBoxesStepByOneWhateverTheModifier();
+    void tabIntoTheFreeEntrySelectsNothing();
     void spinBoxesRefuseTypingButAllowDelete();
     void commaLocale();
 
@@ -275,9 +282,131 @@ void CalculatorTest::controlsHaveAccessibleNames()
     QCOMPARE(name("seconds"), QString("Сек"));
     QCOMPARE(name("MaskEdit1"), QString("Нестанд."));
     QCOMPARE(name("Edit1"), QString("Размер:"));
-    QCOMPARE(name("Panel5"), QString("кБ"));
+    QCOMPARE(name("BitBtn1"), QString("О программе"));
+    // The unit is read with the number, not as a label of its own.
+    QCOMPARE(name("Panel5"), QString());
     QCOMPARE(child<QLabel>("Label1")->buddy(), child<QWidget>("minutes"));
     QCOMPARE(child<QLabel>("Label2")->buddy(), child<QWidget>("seconds"));
+}
+
+void CalculatorTest::resultIsReadWithItsUnit_data()
+{
+    QTest::addColumn<QString>("frequency");
+    QTest::addColumn<int>("minutes");
+    QTest::addColumn<int>("seconds");
+    QTest::addColumn<QString>("reading");
+    QTest::addColumn<QString>("exactSize");
+
+    QTest::newRow("placeholder") << QString() << 0 << 0 << "000 кБ" << QString();
+    QTest::newRow("nothing") << "f1" << 0 << 0 << "0 КБ" << "0 байт";
+    QTest::newRow("one second of CD audio") << "f2" << 0 << 1 << "172.265625 КБ" << "176,400 байт";
+    QTest::newRow("three minutes of CD audio") << "f2" << 3 << 0 << "30.2810668945313 МБ" << "31,752,000 байт";
+    // Free-entry rows are mono at 4 bits: two seconds make a byte a hertz.
+    QTest::newRow("one byte") << "1" << 0 << 2 << "0.0009765625 КБ" << "1 байт";
+    QTest::newRow("three bytes") << "3" << 0 << 2 << "0.0029296875 КБ" << "3 байта";
+    QTest::newRow("twelve bytes") << "12" << 0 << 2 << "0.01171875 КБ" << "12 байт";
+    QTest::newRow("twenty-two bytes") << "22" << 0 << 2 << "0.021484375 КБ" << "22 байта";
+    QTest::newRow("a half byte over") << "1" << 0 << 3 << "0.00146484375 КБ" << "1.5 байта";
+    QTest::newRow("the largest") << "99999" << 999 << 59 << "34331.3598690033 МБ" << "35,999,040,006 байт";
+}
+
+void CalculatorTest::resultIsReadWithItsUnit()
+{
+    QFETCH(QString, frequency);
+    QFETCH(int, minutes);
+    QFETCH(int, seconds);
+    QFETCH(QString, reading);
+    QFETCH(QString, exactSize);
+
+    if (frequency.startsWith('f')) {
+        click(frequency.toLatin1().constData());
+    } else if (!frequency.isEmpty()) {
+        chooseFreeEntry(frequency);
+        const bool largest = frequency == "99999";
+        click(largest ? "b1" : "RadioButton3");
+        if (!largest)
+            click("b4");
+    }
+    stepUp("minutes", minutes);
+    stepUp("seconds", seconds);
+
+    QAccessibleInterface *box = QAccessible::queryAccessibleInterface(child<QLineEdit>("Edit1"));
+    QCOMPARE(box->text(QAccessible::Name), QString("Размер:"));
+    QAccessibleTextInterface *text = box->textInterface();
+    QVERIFY(text);
+    QCOMPARE(text->text(0, text->characterCount()), reading);
+    QCOMPARE(box->text(QAccessible::Value), reading);
+    QVERIFY(box->state().readOnly);
+    QCOMPARE(text->selectionCount(), 0);
+    // The exact count of bytes, for the pointer and the screen reader alike.
+    QCOMPARE(child<QLineEdit>("Edit1")->toolTip(), exactSize);
+    QCOMPARE(box->text(QAccessible::Description), exactSize);
+}
+
+void CalculatorTest::tabIntoAGroupFocusesOnlyItsCheckedButton_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<bool>("forward");
+    QTest::addColumn<QString>("to");
+
+    QTest::newRow("Tab into the bit depths") << "stereo" << true << "b2";
+    QTest::newRow("Tab into the frequencies") << "b2" << true << "f2";
+    QTest::newRow("Tab into the channels") << "BitBtn1" << true << "stereo";
+    QTest::newRow("Backtab into the frequencies") << "minutes" << false << "f2";
+    QTest::newRow("Backtab into the bit depths") << "f2" << false << "b2";
+}
+
+namespace {
+
+// Every widget that takes the focus, as the accessibility layer reports it
+// (where the platform has one) and as focus-in events show it.
+QList<QObject *> focusedForAccessibility;
+void recordAccessibleFocus(QAccessibleEvent *event)
+{
+    if (event->type() == QAccessible::Focus)
+        focusedForAccessibility << event->object();
+}
+
+class FocusRecorder : public QObject
+{
+public:
+    QList<QObject *> focusedIn;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::FocusIn && watched->isWidgetType())
+            focusedIn << watched;
+        return false;
+    }
+};
+
+} // namespace
+
+void CalculatorTest::tabIntoAGroupFocusesOnlyItsCheckedButton()
+{
+    QFETCH(QString, from);
+    QFETCH(bool, forward);
+    QFETCH(QString, to);
+
+    child<QWidget>(from.toLatin1().constData())->setFocus(Qt::TabFocusReason);
+    focusedForAccessibility.clear();
+    FocusRecorder recorder;
+    qApp->installEventFilter(&recorder);
+    QAccessible::installUpdateHandler(recordAccessibleFocus);
+    QAccessible::setActive(true);
+    auto restore = qScopeGuard([&] {
+        QAccessible::setActive(false);
+        QAccessible::installUpdateHandler(nullptr);
+        qApp->removeEventFilter(&recorder);
+    });
+    QTest::keyClick(QApplication::focusWidget(), forward ? Qt::Key_Tab : Qt::Key_Backtab);
+
+    QCOMPARE(QApplication::focusWidget()->objectName(), to);
+    const QList<QObject *> landed{QApplication::focusWidget()};
+    QCOMPARE(recorder.focusedIn, landed);
+    if (QAccessible::isActive()) // not on the offscreen platform
+        QCOMPARE(focusedForAccessibility, landed);
 }
 
 void CalculatorTest::firstChangeReplacesPlaceholder()
@@ -487,6 +616,84 @@ void CalculatorTest::spinBoxButtonsStep()
     QCOMPARE(result(), QString("344.53125"));
     QTest::mouseClick(seconds, Qt::LeftButton, {}, down);
     QCOMPARE(result(), QString("172.265625"));
+}
+
+void CalculatorTest::spinBoxesStepByOneWhateverTheModifier_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<int>("expected");
+
+    // Each from 5 minutes.
+    QTest::newRow("Ctrl+Up") << "Up" << Qt::KeyboardModifiers(Qt::ControlModifier) << 6;
+    QTest::newRow("Ctrl+Down") << "Down" << Qt::KeyboardModifiers(Qt::ControlModifier) << 4;
+    QTest::newRow("Shift+Up") << "Up" << Qt::KeyboardModifiers(Qt::ShiftModifier) << 6;
+    QTest::newRow("Ctrl+click on the up arrow") << "click up" << Qt::KeyboardModifiers(Qt::ControlModifier) << 6;
+    QTest::newRow("Ctrl+click on the down arrow") << "click down" << Qt::KeyboardModifiers(Qt::ControlModifier) << 4;
+    QTest::newRow("wheel up") << "wheel" << Qt::KeyboardModifiers() << 6;
+    QTest::newRow("Ctrl+wheel up") << "wheel" << Qt::KeyboardModifiers(Qt::ControlModifier) << 6;
+    QTest::newRow("a fast wheel turn") << "wheel x3" << Qt::KeyboardModifiers() << 6;
+    QTest::newRow("PageUp is refused") << "PageUp" << Qt::KeyboardModifiers() << 5;
+    QTest::newRow("PageDown is refused") << "PageDown" << Qt::KeyboardModifiers() << 5;
+}
+
+void CalculatorTest::spinBoxesStepByOneWhateverTheModifier()
+{
+    QFETCH(QString, input);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(int, expected);
+
+    stepUp("minutes", 5);
+    auto *minutes = child<StepSpinBox>("minutes");
+    if (input.startsWith("click")) {
+        const auto button = input.endsWith("up") ? QStyle::SC_SpinBoxUp : QStyle::SC_SpinBoxDown;
+        QTest::mouseClick(minutes, Qt::LeftButton, modifiers, spinBoxButtonCentre(minutes, button));
+    } else if (input.startsWith("wheel")) {
+        // One notch is 120; a fast turn delivers several notches in one event.
+        const int notches = input.endsWith("x3") ? 3 : 1;
+        const QPointF centre = minutes->rect().center();
+        QWheelEvent wheel(centre, minutes->mapToGlobal(centre), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
+                          modifiers, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(minutes, &wheel);
+    } else {
+        const Qt::Key key = input == "Up" ? Qt::Key_Up : input == "Down" ? Qt::Key_Down
+                            : input == "PageUp" ? Qt::Key_PageUp : Qt::Key_PageDown;
+        QTest::keyClick(minutes, key, modifiers);
+    }
+    QCOMPARE(minutes->text(), QString::number(expected));
+}
+
+void CalculatorTest::tabIntoTheFreeEntrySelectsNothing()
+{
+    stepUp("seconds", 1);
+    click("f7");
+    auto *field = child<MaskedDigitEdit>("MaskEdit1");
+    child<QWidget>("f7")->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), field);
+    QVERIFY(!field->hasSelectedText());
+    // A field entered for the first time starts at its first place.
+    QCOMPARE(field->cursorPosition(), 0);
+    QTest::keyClick(field, Qt::Key_9);
+    QCOMPARE(field->text(), QString("94100"));
+    QCOMPARE(result(), QString("367.578125"));
+
+    // Entered again, the cursor is where it was left.
+    QTest::keyClick(field, Qt::Key_Right);
+    QTest::keyClick(field, Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), field);
+    QVERIFY(!field->hasSelectedText());
+    QCOMPARE(field->cursorPosition(), 2);
+    QTest::keyClick(field, Qt::Key_8);
+    QCOMPARE(field->text(), QString("94800"));
+
+    // The result box selects nothing either.
+    QTest::keyClick(field, Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QString("Edit1"));
+    QVERIFY(!child<QLineEdit>("Edit1")->hasSelectedText());
 }
 
 void CalculatorTest::spinBoxesRefuseTypingButAllowDelete()

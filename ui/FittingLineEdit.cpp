@@ -1,5 +1,7 @@
 #include "ui/FittingLineEdit.h"
 
+#include "ui/LineEditEntry.h"
+
 #include <QStyle>
 #include <QStyleOptionFrame>
 
@@ -39,4 +41,11 @@ void FittingLineEdit::fitFont()
     if (font() != fitted)
         setFont(fitted);
     setCursorPosition(0);
+}
+
+void FittingLineEdit::focusInEvent(QFocusEvent *event)
+{
+    const int cursor = cursorPosition();
+    QLineEdit::focusInEvent(event);
+    enterWithoutSelecting(this, cursor);
 }

@@ -13,6 +13,9 @@ class FittingLineEdit : public QLineEdit
 public:
     explicit FittingLineEdit(QWidget *parent = nullptr);
 
+protected:
+    void focusInEvent(QFocusEvent *event) override;
+
 private:
     void fitFont();
     int room() const;

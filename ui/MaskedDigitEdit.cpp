@@ -1,5 +1,6 @@
 #include "ui/MaskedDigitEdit.h"
 
+#include "ui/LineEditEntry.h"
 #include "ui/TypedText.h"
 
 #include <QApplication>
@@ -153,4 +154,14 @@ void MaskedDigitEdit::showPlaces(const QString &shown, int cursor)
     // text in; the cursor is placed only when ours is still there.
     if (text() == shown)
         setCursorPosition(cursor);
+}
+
+void MaskedDigitEdit::focusInEvent(QFocusEvent *event)
+{
+    // Entered again, the cursor is where it was left; entered for the first
+    // time, at the first place, whatever text the field was given.
+    const int cursor = enteredBefore ? cursorPosition() : 0;
+    enteredBefore = true;
+    QLineEdit::focusInEvent(event);
+    enterWithoutSelecting(this, cursor);
 }

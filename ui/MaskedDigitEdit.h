@@ -24,6 +24,7 @@ public:
     void setFieldText(const QString &text);
 
 protected:
+    void focusInEvent(QFocusEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
@@ -37,4 +38,6 @@ private:
     void emptyPlaces(bool backward);
     void cutSelection();
     void showPlaces(const QString &shown, int cursor);
+
+    bool enteredBefore = false;
 };

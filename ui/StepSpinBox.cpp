@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 
+#include <algorithm>
+
 StepSpinBox::StepSpinBox(QWidget *parent)
     : QSpinBox(parent)
 {
@@ -22,6 +24,11 @@ StepSpinBox::StepSpinBox(QWidget *parent)
     announcedText = lineEdit()->text();
     connect(this, &QSpinBox::textChanged, this, &StepSpinBox::announceText);
     connect(lineEdit(), &QLineEdit::textChanged, this, &StepSpinBox::announceText);
+}
+
+void StepSpinBox::stepBy(int steps)
+{
+    QSpinBox::stepBy(std::clamp(steps, -1, 1));
 }
 
 void StepSpinBox::announceText()

@@ -3,7 +3,8 @@
 #include <QSpinBox>
 
 // A spin box whose number is changed only by stepping: its buttons, the Up
-// and Down keys (one step of 1, clamped, never wrapping) or the wheel.
+// and Down keys or the wheel, one step of 1 at a time, clamped, never
+// wrapping.
 // Typed characters and Backspace are refused with a beep, paste and cut do
 // nothing, Delete may still remove digits, and a box emptied that way reads
 // as its minimum.
@@ -13,6 +14,10 @@ class StepSpinBox : public QSpinBox
 
 public:
     explicit StepSpinBox(QWidget *parent = nullptr);
+
+    // One step of 1 at a time, whatever asked for more: Qt steps by ten
+    // while Ctrl is held, on the keys, the buttons and the wheel alike.
+    void stepBy(int steps) override;
 
 signals:
     // Raised on every change of the shown text, whatever changed it.

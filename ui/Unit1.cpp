@@ -1,6 +1,7 @@
 #include "ui/Unit1.h"
 
 #include "core/sound_size.h"
+#include "ui/ByteCountText.h"
 #include "ui/DesignScale.h"
 #include "ui/LocaleSeparator.h"
 #include "ui/ProgramIcon.h"
@@ -9,7 +10,7 @@
 #include "ui_Unit1.h"
 
 #include <QEvent>
-#include <QFocusEvent>
+#include <QLocale>
 
 #include <cstdint>
 #include <utility>
@@ -31,6 +32,7 @@ TForm1::TForm1(QWidget *parent)
     setWindowIcon(programIcon());
 
     showResultAsDisplay();
+    ui->Panel5->announceReading();
     connectInputs();
     centreOnScreenOnceFramed(this);
 }
@@ -47,7 +49,6 @@ void TForm1::connectInputs()
             if (checked)
                 calculate();
         });
-        button->installEventFilter(this);
     }
     connect(ui->MaskEdit1, &QLineEdit::textChanged, this, &TForm1::calculate);
     connect(ui->minutes, &StepSpinBox::changed, this, &TForm1::calculate);
@@ -63,21 +64,33 @@ void TForm1::BitBtn1Click()
         AboutBox->exec();
 }
 
-bool TForm1::eventFilter(QObject *watched, QEvent *event)
+bool TForm1::focusNextPrevChild(bool next)
 {
     // Tab enters a group of choices at its checked button, as on other
-    // desktops; Qt would stop at the first button of the group instead.
-    if (event->type() == QEvent::FocusIn) {
-        const auto reason = static_cast<QFocusEvent *>(event)->reason();
-        auto *button = qobject_cast<QRadioButton *>(watched);
-        if (button && !button->isChecked() && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason))
+    // desktops, and leaves it at once; Qt would stop at the group's first
+    // button. Choosing the stop here, rather than moving on from where Qt
+    // stopped, gives the focus (and a screen reader) only the one button.
+    QWidget *const current = focusWidget();
+    if (!current)
+        return QWidget::focusNextPrevChild(next);
+    const auto sameGroup = [](const QWidget *one, const QWidget *other) {
+        return qobject_cast<const QRadioButton *>(one) && qobject_cast<const QRadioButton *>(other)
+               && one->parentWidget() == other->parentWidget();
+    };
+    for (QWidget *candidate = current;;) {
+        candidate = next ? candidate->nextInFocusChain() : candidate->previousInFocusChain();
+        if (candidate == current)
+            return false;
+        if (!isAncestorOf(candidate) || !candidate->isVisibleTo(this) || !candidate->isEnabled()
+            || !(candidate->focusPolicy() & Qt::TabFocus) || candidate->focusProxy() || sameGroup(candidate, current))
+            continue;
+        if (auto *button = qobject_cast<QRadioButton *>(candidate))
             for (QRadioButton *sibling : button->parentWidget()->findChildren<QRadioButton *>(Qt::FindDirectChildrenOnly))
-                if (sibling->isChecked()) {
-                    sibling->setFocus(reason);
-                    break;
-                }
+                if (sibling->isChecked())
+                    candidate = sibling;
+        candidate->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
     }
-    return QWidget::eventFilter(watched, event);
 }
 
 void TForm1::changeEvent(QEvent *event)
@@ -134,4 +147,11 @@ void TForm1::calculate()
 
     ui->Panel5->setText(QString::fromUtf8(result.unit.data(), static_cast<qsizetype>(result.unit.size())));
     ui->Edit1->setText(QString::fromStdString(core::formatSize(stored.size, decimalSeparator)));
+    ui->Panel5->announceReading();
+
+    // Beyond the rounded figure: the exact count of bytes, on demand.
+    const QString exact = byteCountText(
+        core::sampleBytes(durationSeconds, stored.frequency, stored.channels, stored.bits), QLocale::system());
+    ui->Edit1->setToolTip(exact);
+    ui->Edit1->setAccessibleDescription(exact);
 }

@@ -27,7 +27,7 @@ public slots:
     void BitBtn1Click();
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
     void changeEvent(QEvent *event) override;
 
 private:
