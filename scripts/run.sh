@@ -2,5 +2,6 @@
 # Sets everything up on a Debian 12 machine, builds, and starts the calculator.
 set -euo pipefail
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-"$repo/scripts/setup.sh"
+# Only the program: the tests and benchmarks are built by test.sh.
+SOUNDSIZE_TARGETS=soundsize "$repo/scripts/setup.sh"
 exec "${SOUNDSIZE_BUILD_DIR:-$repo/build}/app/soundsize" "$@"

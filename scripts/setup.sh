@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Installs what the build needs (when missing) and builds into build/.
-# Sourced by run.sh and test.sh; safe to run on its own.
+# Installs what the build needs (when missing) and builds into build/:
+# everything, or the targets named in SOUNDSIZE_TARGETS (space-separated).
+# Run by run.sh and test.sh; safe to run on its own. package.sh sources it
+# for install_missing_packages alone.
 set -euo pipefail
 
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -23,9 +25,15 @@ install_missing_packages() {
 }
 
 build() {
+    local targets=()
+    for target in ${SOUNDSIZE_TARGETS:-}; do
+        targets+=(--target "$target")
+    done
     cmake -S "$repo" -B "$build_dir" "$@"
-    cmake --build "$build_dir" --parallel "$(nproc)"
+    cmake --build "$build_dir" --parallel "$(nproc)" "${targets[@]}"
 }
 
-install_missing_packages
-build "$@"
+if [ "${BASH_SOURCE[0]}" = "$0" ]; then
+    install_missing_packages
+    build "$@"
+fi

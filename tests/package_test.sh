@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# The Debian package as a user meets it (run as root, by CI): built with
+# scripts/package.sh, checked by lintian, installed with apt, started under
+# Xvfb by its menu entry's command until its window shows, then removed
+# without a trace.
+set -euo pipefail
+repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+work=$(mktemp -d)
+xvfb_pid=
+program_pid=
+cleanup() {
+    [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+rm -f "$repo"/dist/soundsize_*.deb
+"$repo/scripts/package.sh"
+package=$(ls "$repo"/dist/soundsize_*.deb)
+echo "built $package"
+
+lintian --fail-on error,warning "$package" || fail "lintian found errors or warnings"
+depends=$(dpkg-deb --field "$package" Depends)
+for needed in libqt6core6 libqt6gui6 libqt6widgets6 qt6-wayland; do
+    grep -Eq "(^|, )$needed( |,|$)" <<<"$depends" || fail "Depends lacks $needed: $depends"
+done
+echo "Depends: $depends"
+echo "lintian: no error, no warning"
+
+export DEBIAN_FRONTEND=noninteractive
+apt-get install -y "$package" >"$work/apt.log" || fail "apt could not install it: $(tail -n 5 "$work/apt.log")"
+dpkg-query -L soundsize >"$work/files"
+for place in /usr/bin/soundsize /usr/share/applications/example.ovrik.SoundSize.desktop \
+    /usr/share/metainfo/example.ovrik.SoundSize.metainfo.xml \
+    /usr/share/icons/hicolor/256x256/apps/example.ovrik.SoundSize.png /usr/share/man/man1/soundsize.1.gz; do
+    grep -qx "$place" "$work/files" || fail "$place is not installed"
+done
+echo "installed where the desktop looks"
+
+# The menu entry's command, as the desktop runs it.
+command=$(sed -n 's/^Exec=//p' /usr/share/applications/example.ovrik.SoundSize.desktop)
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+xvfb_pid=$!
+for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.05
+done
+(cd / && env -i PATH=/usr/bin:/bin DISPLAY=":$(head -n 1 "$work/display")" $command 2>"$work/program.log") &
+program_pid=$!
+DISPLAY=":$(head -n 1 "$work/display")" timeout 15 xdotool search --sync --onlyvisible \
+    --name '^Ovrik Sound file size calculator$' >/dev/null \
+    || fail "the installed program showed no window: $(cat "$work/program.log")"
+echo "\"$command\" from the menu entry showed the window"
+kill "$program_pid"
+wait "$program_pid" 2>/dev/null || true
+program_pid=
+
+apt-get remove -y soundsize >"$work/apt.log" || fail "apt could not remove it"
+dpkg-query -W -f='${db:Status-Status}' soundsize 2>/dev/null | grep -qx 'not-installed' \
+    || [ -z "$(dpkg-query -W soundsize 2>/dev/null)" ] || fail "dpkg still knows the package after removal"
+while read -r path; do
+    [ -d "$path" ] && continue
+    [ -e "$path" ] && fail "$path is left after removal"
+done <"$work/files"
+echo "removed without a trace"
