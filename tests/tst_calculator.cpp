@@ -154,9 +154,9 @@ void CalculatorTest::captionsFitDesktopFonts_data()
     QTest::addColumn<int>("points");
     // The fonts that desktops ship as their default: GNOME's Cantarell, KDE's
     // Noto Sans, and DejaVu Sans, which most others fall back to.
-    for (const char *family : {"DejaVu Sans", "Noto Sans", "Cantarell"})
+    for (const QString family : {"DejaVu Sans", "Noto Sans", "Cantarell"})
         for (int points : {9, 10, 11, 12, 14})
-            QTest::addRow("%s %d pt", family, points) << QString(family) << points;
+            QTest::newRow(qPrintable(QStringLiteral("%1 %2 pt").arg(family).arg(points))) << family << points;
 }
 
 void CalculatorTest::captionsFitDesktopFonts()
