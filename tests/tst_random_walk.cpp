@@ -1,9 +1,9 @@
-#include "core/sound_size.h"
 #include "ui/MaskedDigitEdit.h"
 #include "ui/StepSpinBox.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 
+#include "exact_size.h"
 #include "widget_helpers.h"
 
 #include <QtTest>
@@ -13,11 +13,15 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <optional>
 #include <random>
 
 // A long seeded walk of real input events through the calculator window.
 // After every event the window must agree with the arithmetic done afresh
-// from what its controls show. Set SOUNDSIZE_WALK_SEED to replay a walk.
+// from what its controls show, by a reckoning that shares no code with the
+// program: the free entry read by its own reader of the five places, the
+// size by exact integer arithmetic (exact_size.h). Set SOUNDSIZE_WALK_SEED
+// to replay a walk.
 class RandomWalkTest : public QObject
 {
     Q_OBJECT
@@ -40,6 +44,23 @@ void quietRaise(QtMsgType type, const QMessageLogContext &context, const QString
 {
     if (!message.contains(QLatin1String("does not support raise()")))
         previousHandler(type, context, message);
+}
+
+// The free entry as the user sees its five places ("__100", "44___",
+// "44_00"): the frequency it stands for, or nothing when it cannot be read
+// (no digit at all, or an empty place between digits).
+std::optional<int> enteredFrequency(const QString &places)
+{
+    qsizetype first = 0;
+    qsizetype end = places.size();
+    while (first < end && places.at(first) == '_')
+        ++first;
+    while (end > first && places.at(end - 1) == '_')
+        --end;
+    const QString digits = places.mid(first, end - first);
+    if (digits.isEmpty() || digits.contains('_'))
+        return std::nullopt;
+    return digits.toInt();
 }
 
 } // namespace
@@ -78,24 +99,29 @@ QString RandomWalkTest::inconsistency(TForm1 &window)
     if (result == QLatin1String("000"))
         return unit == QStringLiteral("кБ") ? QString() : QStringLiteral("the unit changed without a result");
 
-    const double channels = namedChild<QRadioButton>(&window, "stereo")->isChecked() ? 2 : 1;
-    double frequency = 0;
-    const std::pair<const char *, double> presets[] = {{"f1", 48000}, {"f2", 44100}, {"f3", 32000},
-                                                       {"f4", 22000}, {"f5", 11000}, {"f6", 8000}};
+    const int channels = namedChild<QRadioButton>(&window, "stereo")->isChecked() ? 2 : 1;
+    int frequency = 0;
+    const std::pair<const char *, int> presets[] = {{"f1", 48000}, {"f2", 44100}, {"f3", 32000},
+                                                    {"f4", 22000}, {"f5", 11000}, {"f6", 8000}};
     for (const auto &[name, preset] : presets)
         if (namedChild<QRadioButton>(&window, name)->isChecked())
             frequency = preset;
-    if (freeEntry)
-        frequency = core::readFrequency(field->fieldText().toStdString(), ".").value_or(1.0);
-    double bits = 0;
-    const std::pair<const char *, double> depths[] = {{"b1", 24}, {"b2", 16}, {"b3", 8}, {"b4", 4}};
+    if (freeEntry) {
+        // An unreadable entry has been put back to "1" at once.
+        const auto entered = enteredFrequency(field->text());
+        if (!entered)
+            return QStringLiteral("the free entry shows \"%1\", which cannot be read").arg(field->text());
+        frequency = *entered;
+    }
+    int bits = 0;
+    const std::pair<const char *, int> depths[] = {{"b1", 24}, {"b2", 16}, {"b3", 8}, {"b4", 4}};
     for (const auto &[name, depth] : depths)
         if (namedChild<QRadioButton>(&window, name)->isChecked())
             bits = depth;
 
-    const auto expected = core::computeSize(spinValues[0] * 60 + spinValues[1], frequency, channels, bits);
-    const QString expectedText = QString::fromStdString(core::formatSize(expected.size, "."));
-    const QString expectedUnit = QString::fromUtf8(expected.unit.data(), static_cast<qsizetype>(expected.unit.size()));
+    const auto expected = exact::exactSize(spinValues[0] * 60 + spinValues[1], frequency, channels, bits);
+    const QString expectedText = QString::fromStdString(expected.text);
+    const QString expectedUnit = QString::fromStdString(expected.unit);
     if (result != expectedText || unit != expectedUnit)
         return QStringLiteral("shows %1 %2 where %3 %4 is right (field \"%5\")")
             .arg(result, unit, expectedText, expectedUnit, field->text());
