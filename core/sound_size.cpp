@@ -102,16 +102,12 @@ bool exactDigits18(double value, DecimalDigits &digits)
     }
     const std::uint64_t remainderMask = shift == 0 ? 0 : (std::uint64_t{1} << shift) - 1;
 
-    // Nineteen digits: eighteen and the one that decides their rounding;
-    // `sticky` tells whether anything non-zero lies beyond.
+    // Nineteen digits: eighteen and the one that decides their rounding.
     char wide[19];
     int count = 0;
-    bool sticky = false;
     const auto take = [&](char d) {
         if (count < 19)
             wide[count++] = d;
-        else if (d != '0')
-            sticky = true;
     };
     if (integerPart != 0) {
         char integerText[24];
@@ -130,14 +126,13 @@ bool exactDigits18(double value, DecimalDigits &digits)
         else
             take(d);
     }
-    sticky = sticky || remainder != 0;
     std::fill(wide + count, wide + 19, '0');
 
     std::copy(wide, wide + 18, digits.digit);
-    const char decider = wide[18];
-    const bool tie = decider == '5' && !sticky;
-    const bool up = tie ? (digits.digit[17] - '0') % 2 == 1 : decider >= '5';
-    if (up && roundUp(digits.digit, 18))
+    // A tie needs no rule of its own here: rounding the 18th digit changes
+    // the 15-digit result only by carrying into the 16th, which takes an
+    // 18th digit of 9, and a half rounds that up under ties-to-even too.
+    if (wide[18] >= '5' && roundUp(digits.digit, 18))
         ++digits.exponent;
     return true;
 }
@@ -254,7 +249,7 @@ std::string formatSize(double size, std::string_view decimalSeparator)
     if (std::isinf(size))
         return size < 0 ? "-INF" : "INF";
 
-    // First the value's digits rounded to 18 significant places, ties to even.
+    // First the value's digits rounded to 18 significant places.
     const bool negative = size < 0;
     DecimalDigits digits;
     if (!exactDigits18(std::fabs(size), digits))

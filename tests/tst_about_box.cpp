@@ -244,6 +244,12 @@ void AboutBoxTest::clickHandsAddressToBrowser()
     QTest::mouseClick(child<QLabel>("Comments"), Qt::LeftButton);
     QCOMPARE(browser.opened, QList<QUrl>{QUrl("https://ovrik.example/")});
     QVERIFY(box->isVisible());
+
+    // Pressed on the address but released off it: a change of mind.
+    auto *address = child<QLabel>("Comments");
+    QTest::mousePress(address, Qt::LeftButton, {}, address->rect().center());
+    QTest::mouseRelease(address, Qt::LeftButton, {}, address->rect().bottomRight() + QPoint(6, 6));
+    QCOMPARE(browser.opened.size(), 1);
 }
 
 void AboutBoxTest::failedOpenLeavesDialogOpen()

@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include <QAccessible>
+#include <QClipboard>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -48,6 +49,7 @@ private slots:
     void boundaryAndLargestResultThroughFreeEntry();
     void freeEntryKeystrokes_data();
     void freeEntryKeystrokes();
+    void freeEntryRefusesDigitsOfOtherScripts();
     void greyedFreeEntryKeepsItsDigits();
     void spinBoxesClampAtBothEnds_data();
     void spinBoxesClampAtBothEnds();
@@ -305,6 +307,7 @@ void CalculatorTest::resultIsReadWithItsUnit_data()
     QTest::newRow("one byte") << "1" << 0 << 2 << "0.0009765625 КБ" << "1 байт";
     QTest::newRow("three bytes") << "3" << 0 << 2 << "0.0029296875 КБ" << "3 байта";
     QTest::newRow("twelve bytes") << "12" << 0 << 2 << "0.01171875 КБ" << "12 байт";
+    QTest::newRow("fourteen bytes") << "14" << 0 << 2 << "0.013671875 КБ" << "14 байт";
     QTest::newRow("twenty-two bytes") << "22" << 0 << 2 << "0.021484375 КБ" << "22 байта";
     QTest::newRow("a half byte over") << "1" << 0 << 3 << "0.00146484375 КБ" << "1.5 байта";
     QTest::newRow("the largest") << "99999" << 999 << 59 << "34331.3598690033 МБ" << "35,999,040,006 байт";
@@ -405,7 +408,10 @@ void CalculatorTest::tabIntoAGroupFocusesOnlyItsCheckedButton()
     QCOMPARE(QApplication::focusWidget()->objectName(), to);
     const QList<QObject *> landed{QApplication::focusWidget()};
     QCOMPARE(recorder.focusedIn, landed);
-    if (QAccessible::isActive()) // not on the offscreen platform
+    // Qt reports focus to assistive technology exactly where focus moves;
+    // it does so only while a screen reader listens on the accessibility
+    // bus, which neither platform has here.
+    if (QAccessible::isActive())
         QCOMPARE(focusedForAccessibility, landed);
 }
 
@@ -497,6 +503,10 @@ void CalculatorTest::boundaryAndLargestResultThroughFreeEntry()
     // The longest result is shown whole, not scrolled.
     auto *box = child<QLineEdit>("Edit1");
     QVERIFY(box->fontMetrics().horizontalAdvance(result()) < box->contentsRect().width() - 4);
+    // A short result after it has the window's font again.
+    chooseFreeEntry("0");
+    QCOMPARE(result(), QString("0"));
+    QCOMPARE(box->font().pointSizeF(), form->font().pointSizeF());
 }
 
 void CalculatorTest::freeEntryKeystrokes_data()
@@ -526,6 +536,7 @@ void CalculatorTest::freeEntryKeystrokes_data()
     QTest::newRow("untouched entry reads 44100") << QTestEventList() << "44100" << "172.265625";
     QTest::newRow("typing overwrites at the cursor") << keys({{Qt::Key_Home, none}, {Qt::Key_9, none}}) << "94100" << "367.578125";
     QTest::newRow("backspace empties the place before") << keys({{Qt::Key_End, none}, {Qt::Key_Backspace, none}}) << "4410_" << "17.2265625";
+    QTest::newRow("backspace moves back a place each time") << keys({{Qt::Key_End, none}, {Qt::Key_Backspace, none}, {Qt::Key_Backspace, none}}) << "441__" << "1.72265625";
     QTest::newRow("leading empty places are not read") << keys({{Qt::Key_Home, none}, {Qt::Key_Delete, none}, {Qt::Key_Right, none}, {Qt::Key_Delete, none}}) << "__100" << "0.390625";
     QTest::newRow("delete empties without moving on") << keys({{Qt::Key_End, none}, {Qt::Key_Left, none}, {Qt::Key_Delete, none}, {Qt::Key_Delete, none}}) << "4410_" << "17.2265625";
     QTest::newRow("erasing every digit resets to 1") << eraseAll << "____1" << "0.00390625";
@@ -538,6 +549,8 @@ void CalculatorTest::freeEntryKeystrokes_data()
     QTest::newRow("delete stays on its place") << keys({{Qt::Key_Home, none}, {Qt::Key_Delete, none}, {Qt::Key_Delete, none}}) << "_4100" << "16.015625";
     QTest::newRow("letters are refused") << keys({{Qt::Key_Home, none}, {Qt::Key_A, none}, {Qt::Key_Space, none}}) << "44100" << "172.265625";
     QTest::newRow("typing past the last place does nothing") << keys({{Qt::Key_End, none}, {Qt::Key_7, none}}) << "44100" << "172.265625";
+    // Ctrl+K deletes to the end of the line on X11 only (the calculator_x11 run).
+    QTest::newRow("Ctrl+K is refused") << keys({{Qt::Key_Home, none}, {Qt::Key_Right, none}, {Qt::Key_K, Qt::ControlModifier}}) << "44100" << "172.265625";
     QTest::newRow("undo is refused") << keys({{Qt::Key_Home, none}, {Qt::Key_9, none}, {Qt::Key_Z, Qt::ControlModifier}}) << "94100" << "367.578125";
 }
 
@@ -556,6 +569,22 @@ void CalculatorTest::freeEntryKeystrokes()
     QCOMPARE(field->text(), shown);
     QCOMPARE(result(), text);
     QCOMPARE(unit(), QString("КБ"));
+}
+
+void CalculatorTest::freeEntryRefusesDigitsOfOtherScripts()
+{
+    click("f7");
+    auto *field = child<MaskedDigitEdit>("MaskEdit1");
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_Home);
+    // Arabic-Indic four, typed on its keyboard and committed by an input method.
+    const QString four = QString::fromUtf8("٤");
+    QKeyEvent typed(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, four);
+    QApplication::sendEvent(field, &typed);
+    QInputMethodEvent committed;
+    committed.setCommitString(four);
+    QApplication::sendEvent(field, &committed);
+    QCOMPARE(field->text(), QString("44100"));
 }
 
 void CalculatorTest::greyedFreeEntryKeepsItsDigits()
@@ -705,6 +734,17 @@ void CalculatorTest::spinBoxesRefuseTypingButAllowDelete()
     QTest::keyClick(seconds, Qt::Key_Backspace);
     QCOMPARE(seconds->text(), QString("12"));
     QCOMPARE(result(), QString("375"));
+
+    // Digits from the clipboard, by the keys or (on X11) the middle button.
+    QApplication::clipboard()->setText("7");
+    QTest::keyClick(seconds, Qt::Key_End);
+    QTest::keyClick(seconds, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(seconds, Qt::Key_Insert, Qt::ShiftModifier);
+    if (QApplication::clipboard()->supportsSelection()) {
+        QApplication::clipboard()->setText("7", QClipboard::Selection);
+        QTest::mouseClick(seconds->findChild<QLineEdit *>(), Qt::MiddleButton);
+    }
+    QCOMPARE(seconds->text(), QString("12"));
 
     QTest::keyClick(seconds, Qt::Key_Home);
     QTest::keyClick(seconds, Qt::Key_Delete);

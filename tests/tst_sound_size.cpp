@@ -4,6 +4,7 @@
 
 #include <QtTest>
 
+#include <cmath>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -37,6 +38,7 @@ void SoundSizeTest::workedCases_data()
     QTest::newRow("no duration") << 0 << 44100.0 << 2.0 << 16.0 << "." << "0" << "КБ";
     QTest::newRow("one second CD") << 1 << 44100.0 << 2.0 << 16.0 << "." << "172.265625" << "КБ";
     QTest::newRow("comma separator") << 1 << 44100.0 << 2.0 << 16.0 << "," << "172,265625" << "КБ";
+    QTest::newRow("two-byte separator") << 1 << 44100.0 << 2.0 << 16.0 << "٫" << "172٫265625" << "КБ";
     QTest::newRow("one minute CD") << 60 << 44100.0 << 2.0 << 16.0 << "." << "10.0936889648438" << "МБ";
     QTest::newRow("exact half rounds up") << 180 << 44100.0 << 2.0 << 16.0 << "." << "30.2810668945313" << "МБ";
     QTest::newRow("exactly 1024 KB") << 4 << 65536.0 << 2.0 << 16.0 << "." << "1024" << "КБ";
@@ -67,8 +69,9 @@ void SoundSizeTest::formatsRoundingEdges_data()
     QTest::addColumn<double>("size");
     QTest::addColumn<QString>("text");
 
-    QTest::newRow("carry out of the first digit") << 9.9999999999999996 << "10";
-    QTest::newRow("nines carry into the integer") << 0.99999999999999995 << "1";
+    // Doubles just below 10 and 1 whose 16th digit rounds the nines up.
+    QTest::newRow("carry out of the first digit") << 9.999999999999996 << "10";
+    QTest::newRow("nines carry into the integer") << 0.9999999999999996 << "1";
     QTest::newRow("16th digit below half") << 1.00000000000000044 << "1";
     QTest::newRow("whole number, no separator") << 34331.0 << "34331";
     QTest::newRow("fifteen integer places") << 123456789012345.0 << "123456789012345";
@@ -80,6 +83,9 @@ void SoundSizeTest::formatsRoundingEdges_data()
     QTest::newRow("double rounding, exact digits") << 1.000000000000145 << "1.00000000000015";
     QTest::newRow("double rounding, library digits") << 5.000000000000995e-05 << "0.00005000000000001";
     QTest::newRow("tiny, beyond the exact digits") << 1e-5 << "0.00001";
+    // 2^-62 and 3 × 2^-63: past 2^-60 the exact path's integers would overflow.
+    QTest::newRow("2^-62") << std::ldexp(1.0, -62) << "0.000000000000000000216840434497101";
+    QTest::newRow("3 × 2^-63") << std::ldexp(3.0, -63) << "0.000000000000000000325260651745651";
     QTest::newRow("huge, beyond the exact digits") << 1e30 << "1000000000000000000000000000000";
 }
 
@@ -163,6 +169,8 @@ void SoundSizeTest::readsFrequency_data()
     QTest::newRow("blank between digits") << QByteArray("4 1") << dot << false << 0.0;
     QTest::newRow("blank between digits, five places") << QByteArray("44 00") << dot << false << 0.0;
     QTest::newRow("comma when dot is the separator") << QByteArray("1,5") << dot << false << 0.0;
+    // U+066C shares its first byte with the separator U+066B.
+    QTest::newRow("first byte of a two-byte separator") << QByteArray("1\xd9\xac" "5") << QByteArray("\xd9\xab") << false << 0.0;
     QTest::newRow("dot when comma is the separator") << QByteArray("1.5") << comma << false << 0.0;
     QTest::newRow("empty fraction") << QByteArray("1.") << dot << false << 0.0;
     QTest::newRow("no integer digits") << QByteArray(".5") << dot << false << 0.0;

@@ -1,7 +1,5 @@
 #include "ui/FittingLineEdit.h"
 
-#include "ui/LineEditEntry.h"
-
 #include <QStyle>
 #include <QStyleOptionFrame>
 
@@ -47,5 +45,7 @@ void FittingLineEdit::focusInEvent(QFocusEvent *event)
 {
     const int cursor = cursorPosition();
     QLineEdit::focusInEvent(event);
-    enterWithoutSelecting(this, cursor);
+    // Qt selected the whole text on Tab, so that the first key typed would
+    // replace it all; putting the cursor back drops that selection.
+    setCursorPosition(cursor);
 }

@@ -1,6 +1,5 @@
 #include "ui/MaskedDigitEdit.h"
 
-#include "ui/LineEditEntry.h"
 #include "ui/TypedText.h"
 
 #include <QApplication>
@@ -163,5 +162,7 @@ void MaskedDigitEdit::focusInEvent(QFocusEvent *event)
     const int cursor = enteredBefore ? cursorPosition() : 0;
     enteredBefore = true;
     QLineEdit::focusInEvent(event);
-    enterWithoutSelecting(this, cursor);
+    // Qt selected the whole text on Tab, so that the first key typed would
+    // replace it all; putting the cursor back drops that selection.
+    setCursorPosition(cursor);
 }

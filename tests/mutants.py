@@ -1,0 +1,184 @@
+#!/usr/bin/python3
+"""Fault injection: does the suite catch the slips a developer makes?
+
+Each mutant below replaces one piece of the program's source with a faulty
+version, the kind of mistake that gets written and reviewed past: a boundary
+off by one, a lost carry, a refused key let through, a cursor left in the
+wrong place. The script copies the project once into a scratch folder and
+builds it; then, for each mutant alone, it applies the change, rebuilds and
+runs the whole CTest suite, and puts the original back. A mutant is caught
+when a test fails, and survives when all pass; one that does not compile is
+reported apart. The share caught is printed at the end.
+
+Takes tens of minutes, so it is not part of CI.
+Usage: tests/mutants.py [scratch-folder] [name-filter]
+"""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+# (file, original text, faulty text, why a developer might write it)
+MUTANTS = [
+    # The arithmetic.
+    ("core/sound_size.cpp", "if (kilobyteCount > 1024)", "if (kilobyteCount >= 1024)",
+     "the unit boundary off by one: exactly 1024 KB shown as 1 MB"),
+    ("core/sound_size.cpp", "return {kilobyteCount / 1024, megabytes};", "return {kilobyteCount / 1000, megabytes};",
+     "a decimal megabyte"),
+    ("core/sound_size.cpp", "return durationSeconds * frequency * channels * bits / 8;",
+     "return durationSeconds * frequency * channels * std::ceil(bits / 8);",
+     "a 4-bit sample counted as a whole byte"),
+    ("core/sound_size.cpp", "    digit[0] = '1';\n    return true;", "    return true;",
+     "a carry out of the first digit leaves it 0"),
+    ("core/sound_size.cpp", "if (digits.digit[significant] >= '5' && roundUp(digits.digit, significant))\n        ++digits.exponent;",
+     "if (digits.digit[significant] >= '5')\n        roundUp(digits.digit, significant);",
+     "a carry out of the first digit does not raise the exponent"),
+    ("core/sound_size.cpp", "if (digits.digit[significant] >= '5'", "if (digits.digit[significant] > '5'",
+     "the 15-digit cut rounds a half down"),
+    ("core/sound_size.cpp", "            --digits.exponent; // a leading zero of the fraction",
+     "            ; // a leading zero of the fraction", "leading zeros of a fraction not counted in its magnitude"),
+    ("core/sound_size.cpp", "if (shift > 60)", "if (shift > 63)",
+     "the exact digit path used beyond where its integer arithmetic holds"),
+    ("core/sound_size.cpp", "while (count > 1 && digits.digit[count - 1] == '0')",
+     "while (count > 2 && digits.digit[count - 1] == '0')", "one trailing zero kept"),
+    ("core/sound_size.cpp", "out = std::copy(decimalSeparator.begin(), decimalSeparator.end(), out);",
+     "*out++ = decimalSeparator.front();", "a separator of more than one byte written in part"),
+    ("core/sound_size.cpp", "    if (at == integerStart)\n        return std::nullopt;\n", "",
+     "a number without integer digits accepted"),
+    ("core/sound_size.cpp", "    while (at < text.size() && text[at] == ' ')\n        ++at;\n    if (at != text.size())",
+     "    if (at != text.size())", "trailing blanks (empty places at the end) refused"),
+    ("core/sound_size.cpp", "(text[at] == 'e' || text[at] == 'E')", "(text[at] == 'e')",
+     "a capital exponent letter refused"),
+    ("core/sound_size.cpp", "return exponent + static_cast<long long>(integerDigits.size() - firstNonZero) > 0;",
+     "return exponent + static_cast<long long>(integerDigits.size() - firstNonZero) > 1;",
+     "an overflow taken for an underflow"),
+    ("core/sound_size.cpp", "text.substr(at).starts_with(decimalSeparator)", "text.substr(at).starts_with(decimalSeparator.substr(0, 1))",
+     "a separator of more than one byte matched by its first byte"),
+    # The spin boxes.
+    ("ui/StepSpinBox.cpp", "QSpinBox::stepBy(std::clamp(steps, -1, 1));", "QSpinBox::stepBy(steps);",
+     "Qt's steps of ten with Ctrl let through"),
+    ("ui/StepSpinBox.cpp", "if (event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown)",
+     "if (event->key() == Qt::Key_PageUp)", "PageDown let through"),
+    ("ui/StepSpinBox.cpp", "if (event->matches(QKeySequence::Paste) || event->matches(QKeySequence::Cut))",
+     "if (event->matches(QKeySequence::Cut))", "paste let through"),
+    ("ui/StepSpinBox.cpp", "if (typesText(event) || event->key() == Qt::Key_Backspace)", "if (typesText(event))",
+     "Backspace let through"),
+    ("ui/StepSpinBox.cpp", "    if (text.isEmpty())\n        return minimum();", "    if (text.isEmpty())\n        return maximum();",
+     "an emptied box read as its maximum"),
+    ("ui/StepSpinBox.cpp", "static_cast<QMouseEvent *>(event)->button() == Qt::MiddleButton",
+     "static_cast<QMouseEvent *>(event)->button() == Qt::RightButton", "middle-click paste let through"),
+    # The free entry.
+    ("ui/MaskedDigitEdit.cpp", "shown[--cursor] = emptyPlace;", "shown[cursor - 1] = emptyPlace;",
+     "Backspace leaves the cursor where it was"),
+    ("ui/MaskedDigitEdit.cpp", "if (c.isDigit() && c.unicode() < 128 && cursor < places)",
+     "if (c.isDigit() && cursor < places)", "digits of other scripts written into the field"),
+    ("ui/MaskedDigitEdit.cpp", "return shown.mid(start).replace(emptyPlace, u' ');", "return shown.mid(start).remove(emptyPlace);",
+     "an empty place between digits closed up, as Qt's own mask reads it"),
+    ("ui/MaskedDigitEdit.cpp", "setText(shown.rightJustified(places, emptyPlace));", "setText(shown.leftJustified(places, emptyPlace));",
+     "a text put into the field left-aligned"),
+    ("ui/MaskedDigitEdit.cpp", "        shown[i] = emptyPlace;\n    return selectionStart();",
+     "        shown[i] = emptyPlace;\n    return selectionEnd();", "typing over a selection writes after it"),
+    ("ui/MaskedDigitEdit.cpp", "const int cursor = enteredBefore ? cursorPosition() : 0;", "const int cursor = cursorPosition();",
+     "a new field entered at its end"),
+    ("ui/FittingLineEdit.cpp", "    setCursorPosition(cursor);\n", "",
+     "Qt's select-all on Tab left in place in the result box"),
+    # The window.
+    ("ui/Unit1.cpp", "if (auto *button = qobject_cast<QRadioButton *>(candidate))",
+     "if (auto *button = next ? qobject_cast<QRadioButton *>(candidate) : nullptr)",
+     "Backtab enters a group of choices at its last button, not the checked one"),
+    ("ui/Unit1.cpp", "stored.channels = ui->stereo->isChecked() ? 2 : 1;", "stored.channels = ui->RadioButton3->isChecked() ? 1 : 1;",
+     "mono and stereo alike"),
+    ("ui/Unit1.cpp", "{ui->f5, 11000}", "{ui->f5, 11025}", "a preset written as the CD family's rate"),
+    ("ui/Unit1.cpp", "            ui->MaskEdit1->setFieldText(QStringLiteral(\"1\"));\n", "",
+     "an unreadable entry left as it is"),
+    ("ui/Unit1.cpp", "        ui->MaskEdit1->setEnabled(false);\n", "", "the free entry not greyed out"),
+    ("ui/Unit1.cpp", "ui->minutes->value() * 60 + ui->seconds->value()", "ui->minutes->value() * 60 + ui->seconds->value() % 59",
+     "seconds wrapped at 59"),
+    ("ui/Unit1.cpp", "    ui->Edit1->setToolTip(exact);\n", "", "the exact size not shown"),
+    ("ui/ByteCountText.cpp", "(lastTwo < 12 || lastTwo > 14)", "(lastTwo < 12 || lastTwo > 13)",
+     "\"14 байта\": the teens' plural ends one early"),
+    ("ui/ByteCountText.cpp", "const bool whole = bytes == std::floor(bytes);", "const bool whole = true;",
+     "a half byte rounded away"),
+    ("ui/FittingLineEdit.cpp", "        if (font() != fullFont)\n            setFont(fullFont);\n", "",
+     "the result's font stays shrunk after a long result gives way to a short one"),
+    ("ui/UnitPanel.cpp", "return shown ? shown->text() + u' ' + text() : text();", "return shown ? shown->text() : text();",
+     "the result read without its unit"),
+    ("ui/DesignScale.cpp", "return factor > 1 ? factor + 0.01 : 1.0;", "return 1.0;", "the design not scaled with the font"),
+    ("ui/DesignScale.cpp", "demands.push_back({textWidth, contents.right() - children.right() - clearance, extent});",
+     "demands.push_back({textWidth, contents.right() - children.right(), extent});", "the unit allowed to touch the result box"),
+    ("ui/ScreenPlacement.cpp", "    centreOnScreen(window);\n    new FrameWatcher(window);", "    centreOnScreen(window);",
+     "centred before the window manager's frame exists"),
+    ("ui/LegibleColour.cpp", "if (contrastRatio(wanted, background) >= legibleContrast)", "if (contrastRatio(wanted, background) >= 1)",
+     "pure blue kept on a dark scheme"),
+    ("ui/Unit2.cpp", "if (mouse->button() == Qt::LeftButton && ui->Comments->rect().contains(mouse->position().toPoint()))",
+     "if (mouse->button() == Qt::LeftButton)", "a release outside the address after a press on it still opens it"),
+    ("ui/Unit2.cpp", "ui->Comments->setCursor(Qt::PointingHandCursor);", "ui->Comments->setCursor(Qt::IBeamCursor);",
+     "the wrong cursor over the address"),
+    ("app/main.cpp", "    if (type == QtFatalMsg)\n        noDisplay();\n", "",
+     "Qt's abort when no display can be reached"),
+]
+
+
+def run(command, cwd, log):
+    return subprocess.run(command, cwd=cwd, stdout=log, stderr=subprocess.STDOUT).returncode == 0
+
+
+def main():
+    repo = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    scratch = sys.argv[1] if len(sys.argv) > 1 else tempfile.mkdtemp(prefix="soundsize-mutants-")
+    wanted = sys.argv[2] if len(sys.argv) > 2 else ""
+    source = os.path.join(scratch, "source")
+    build = os.path.join(scratch, "build")
+    if not os.path.isdir(source):
+        shutil.copytree(repo, source, ignore=shutil.ignore_patterns(".git", "build*", "dist"))
+    log_path = os.path.join(scratch, "log.txt")
+    jobs = str(os.cpu_count() or 2)
+    with open(log_path, "w") as log:
+        if not (run(["cmake", "-S", source, "-B", build, "-DSOUNDSIZE_BUILD_BENCHMARKS=OFF"], scratch, log)
+                and run(["cmake", "--build", build, "--parallel", jobs], scratch, log)
+                and run(["ctest", "--parallel", jobs], build, log)):
+            sys.exit(f"the unchanged project does not build and pass its tests; see {log_path}")
+
+    # Each original must stand in its file exactly once, or the list is stale.
+    for path, original, _, reason in MUTANTS:
+        count = open(os.path.join(source, path), encoding="utf-8").read().count(original)
+        if count != 1:
+            sys.exit(f"{path}: the text for \"{reason}\" occurs {count} times")
+
+    fates = {"caught": 0, "survived": 0, "stillborn": 0}
+    survivors = []
+    for number, (path, original, faulty, reason) in enumerate(MUTANTS, 1):
+        if wanted not in reason and wanted not in path:
+            continue
+        file_path = os.path.join(source, path)
+        text = open(file_path, encoding="utf-8").read()
+        started = time.time()
+        try:
+            open(file_path, "w", encoding="utf-8").write(text.replace(original, faulty))
+            with open(log_path, "a") as log:
+                log.write(f"\n=== mutant {number}: {path}: {reason}\n")
+                log.flush()
+                if not run(["cmake", "--build", build, "--parallel", jobs], scratch, log):
+                    fate = "stillborn"
+                elif run(["ctest", "--parallel", jobs, "--timeout", "120"], build, log):
+                    fate = "survived"
+                    survivors.append(f"{path}: {reason}")
+                else:
+                    fate = "caught"
+        finally:
+            open(file_path, "w", encoding="utf-8").write(text)
+        fates[fate] += 1
+        print(f"{number:3} {fate:10} {time.time() - started:5.0f} s  {path}: {reason}", flush=True)
+
+    judged = fates["caught"] + fates["survived"]
+    print(f"\n{fates['caught']} of {judged} mutants caught ({100.0 * fates['caught'] / max(judged, 1):.0f} %),"
+          f" {fates['stillborn']} did not compile; log in {log_path}")
+    for survivor in survivors:
+        print(f"  survived: {survivor}")
+    sys.exit(1 if survivors else 0)
+
+
+if __name__ == "__main__":
+    main()
