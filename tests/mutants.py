@@ -51,9 +51,8 @@ MUTANTS = [
      "    if (at != text.size())", "trailing blanks (empty places at the end) refused"),
     ("core/sound_size.cpp", "(text[at] == 'e' || text[at] == 'E')", "(text[at] == 'e')",
      "a capital exponent letter refused"),
-    ("core/sound_size.cpp", "return exponent + static_cast<long long>(integerDigits.size() - firstNonZero) > 0;",
-     "return exponent + static_cast<long long>(integerDigits.size() - firstNonZero) > 1;",
-     "an overflow taken for an underflow"),
+    ("core/sound_size.cpp", "    if (exponentNegative)\n        exponent = -exponent;\n", "",
+     "the exponent's sign lost when telling an overflow from an underflow"),
     ("core/sound_size.cpp", "text.substr(at).starts_with(decimalSeparator)", "text.substr(at).starts_with(decimalSeparator.substr(0, 1))",
      "a separator of more than one byte matched by its first byte"),
     # The spin boxes.

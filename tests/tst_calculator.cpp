@@ -735,16 +735,20 @@ void CalculatorTest::spinBoxesRefuseTypingButAllowDelete()
     QCOMPARE(seconds->text(), QString("12"));
     QCOMPARE(result(), QString("375"));
 
-    // Digits from the clipboard, by the keys or (on X11) the middle button.
+    // Digits from the clipboard, by the keys or (on X11) the middle button,
+    // into the minutes, where "07" would be a valid number.
+    auto *minutes = child<StepSpinBox>("minutes");
+    minutes->setFocus();
     QApplication::clipboard()->setText("7");
-    QTest::keyClick(seconds, Qt::Key_End);
-    QTest::keyClick(seconds, Qt::Key_V, Qt::ControlModifier);
-    QTest::keyClick(seconds, Qt::Key_Insert, Qt::ShiftModifier);
+    QTest::keyClick(minutes, Qt::Key_End);
+    QTest::keyClick(minutes, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(minutes, Qt::Key_Insert, Qt::ShiftModifier);
     if (QApplication::clipboard()->supportsSelection()) {
         QApplication::clipboard()->setText("7", QClipboard::Selection);
-        QTest::mouseClick(seconds->findChild<QLineEdit *>(), Qt::MiddleButton);
+        QTest::mouseClick(minutes->findChild<QLineEdit *>(), Qt::MiddleButton);
     }
-    QCOMPARE(seconds->text(), QString("12"));
+    QCOMPARE(minutes->text(), QString("0"));
+    seconds->setFocus();
 
     QTest::keyClick(seconds, Qt::Key_Home);
     QTest::keyClick(seconds, Qt::Key_Delete);
