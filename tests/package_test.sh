@@ -6,14 +6,7 @@
 set -euo pipefail
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 work=$(mktemp -d)
-xvfb_pid=
-program_pid=
-cleanup() {
-    [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
+trap 'rm -rf "$work"' EXIT
 fail() {
     echo "FAIL: $*" >&2
     exit 1
@@ -42,23 +35,18 @@ for place in /usr/bin/soundsize /usr/share/applications/example.ovrik.SoundSize.
 done
 echo "installed where the desktop looks"
 
-# The menu entry's command, as the desktop runs it.
+# The menu entry's command, as the desktop runs it, with nothing of this
+# build around.
 command=$(sed -n 's/^Exec=//p' /usr/share/applications/example.ovrik.SoundSize.desktop)
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.05
-done
-(cd / && env -i PATH=/usr/bin:/bin DISPLAY=":$(head -n 1 "$work/display")" $command 2>"$work/program.log") &
-program_pid=$!
-DISPLAY=":$(head -n 1 "$work/display")" timeout 15 xdotool search --sync --onlyvisible \
-    --name '^Ovrik Sound file size calculator$' >/dev/null \
+"$repo/tests/on_x11.sh" bash -c '
+    (cd / && env -i PATH=/usr/bin:/bin DISPLAY="$DISPLAY" $1 2>"$2") &
+    program=$!
+    timeout 15 xdotool search --sync --onlyvisible --name "^Ovrik Sound file size calculator\$" >/dev/null
+    shown=$?
+    kill $program
+    exit $shown' showing "$command" "$work/program.log" \
     || fail "the installed program showed no window: $(cat "$work/program.log")"
 echo "\"$command\" from the menu entry showed the window"
-kill "$program_pid"
-wait "$program_pid" 2>/dev/null || true
-program_pid=
 
 apt-get remove -y soundsize >"$work/apt.log" || fail "apt could not remove it"
 dpkg-query -W -f='${db:Status-Status}' soundsize 2>/dev/null | grep -qx 'not-installed' \

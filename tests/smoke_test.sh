@@ -1,25 +1,21 @@
 #!/usr/bin/env bash
-# Starts the real program on a virtual X display under a window manager that
-# draws frames (openbox), checks its window as a user's desktop would see
-# it, clicks and types into it, opens and closes the About box, closes the
-# window with the close box's message and expects a clean exit.
-# Usage: smoke_test.sh path/to/soundsize
+# The real program on an X display under a window manager that draws frames
+# (run by on_x11.sh: Xvfb and openbox): checks its window as a user's
+# desktop would see it, clicks and types into it, opens and closes the About
+# box, closes the window with the close box's message and expects a clean
+# exit.
+# Usage: on_x11.sh smoke_test.sh path/to/soundsize
 set -euo pipefail
 
 program=$1
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 title="Ovrik Sound file size calculator"
-screen_width=1024
-screen_height=768
+read -r screen_width screen_height < <(xwininfo -root | awk '/Width:/ {w=$NF} /Height:/ {h=$NF} END {print w, h}')
 work=$(mktemp -d)
-xvfb_pid=
-wm_pid=
 program_pid=
 
 cleanup() {
     [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
-    [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null || true
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -29,24 +25,9 @@ fail() {
     exit 1
 }
 
-# A free display number, chosen by Xvfb itself.
-Xvfb -displayfd 3 -screen 0 "${screen_width}x${screen_height}x24" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.05
-done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -n 1 "$work/display")"
-unset WAYLAND_DISPLAY QT_QPA_PLATFORM XDG_SESSION_TYPE
-
-openbox --config-file /dev/null >"$work/wm.log" 2>&1 &
-wm_pid=$!
-for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.05
-done
-xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || fail "openbox did not start: $(cat "$work/wm.log")"
+# The program picks its platform as on a desktop.
+unset QT_QPA_PLATFORM XDG_SESSION_TYPE
+xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || fail "no window manager is running"
 
 # Whether a window's frame, title bar and borders included, stands in the
 # middle of the screen (to a pixel, for odd sizes); prints its geometry.
