@@ -3,10 +3,11 @@
 # its Debian package into dist/ (soundsize_<version>-1_<architecture>.deb).
 set -euo pipefail
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-build_dir=${SOUNDSIZE_PACKAGE_BUILD_DIR:-$repo/build-package}
 # shellcheck source=setup.sh
 source "$repo/scripts/setup.sh"
 install_missing_packages
+# Set after setup.sh, whose own build_dir is the developer's build/.
+build_dir=${SOUNDSIZE_PACKAGE_BUILD_DIR:-$repo/build-package}
 
 # The compiler and linker flags every Debian package is built with
 # (fortified functions, stack protector, read-only relocations).

@@ -115,7 +115,11 @@ void UnitPanel::announceReading()
     const QString now = reading();
     if (now == announced || !display())
         return;
-    QAccessibleTextUpdateEvent update(display(), 0, announced, now);
-    QAccessible::updateAccessibility(&update);
+    // Qt builds the display's accessible object to deliver the event even
+    // when nobody listens; without a screen reader there is no one to tell.
+    if (QAccessible::isActive()) {
+        QAccessibleTextUpdateEvent update(display(), 0, announced, now);
+        QAccessible::updateAccessibility(&update);
+    }
     announced = now;
 }
