@@ -1,17 +1,23 @@
 #include "ui/ProgramIcon.h"
 
+#include "IconPixels.h"
+
+#include <QImage>
+#include <QPixmap>
+
 QIcon programIcon()
 {
-    // QIcon reads its files at once; both windows share the one reading.
+    // Both windows share the one icon. Its images are compiled in: decoding
+    // files here would cost a tenth of the start-up. Larger images are for
+    // docks and menus, which take them from the installed icon theme;
+    // handing them to every window costs more still (X11 sends each image
+    // with the window). 64 pixels serve the About box's 32 on a screen
+    // scaled by two.
     static const QIcon icon = [] {
         QIcon sizes;
-        for (int size : {16, 32, 48})
-            sizes.addFile(QStringLiteral(":/icons/soundsize-%1-256.png").arg(size), QSize(size, size));
-        // The About box's 32 pixels on a screen scaled by two. Larger images
-        // are for docks and menus, which take them from the installed icon
-        // theme; handing them to every window costs a fifth of the start-up
-        // (X11 sends each image with the window).
-        sizes.addFile(QStringLiteral(":/icons/soundsize-64.png"), QSize(64, 64));
+        for (const iconpixels::Image &image : iconpixels::images)
+            sizes.addPixmap(QPixmap::fromImage(QImage(reinterpret_cast<const uchar *>(image.pixels), image.size,
+                                                      image.size, QImage::Format_ARGB32)));
         return sizes;
     }();
     return icon;
