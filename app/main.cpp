@@ -1,3 +1,4 @@
+#include "app/StartupWarmUp.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 
@@ -40,9 +41,11 @@ void holdStartupMessage(QtMsgType type, const QMessageLogContext &context, const
 
 int main(int argc, char *argv[])
 {
+    StartupWarmUp warmUp;
     qInstallMessageHandler(holdStartupMessage);
     QApplication application(argc, argv);
     qInstallMessageHandler(nullptr);
+    warmUp.applicationReady();
     for (const QByteArray &message : std::as_const(heldMessages))
         std::fprintf(stderr, "%s\n", message.constData());
     heldMessages.clear();
@@ -52,6 +55,7 @@ int main(int argc, char *argv[])
     // Lets Wayland and the desktop's dock match the window to its entry.
     QGuiApplication::setDesktopFileName(QStringLiteral("example.ovrik.SoundSize"));
 
+    warmUp.waitForFonts();
     TForm1 calculatorWindow;
     Form1 = &calculatorWindow;
     // A child of the calculator window, so that the desktop keeps it with
@@ -59,5 +63,6 @@ int main(int argc, char *argv[])
     AboutBox = new TAboutBox(&calculatorWindow);
 
     calculatorWindow.show();
+    warmUp.finish();
     return QApplication::exec();
 }
