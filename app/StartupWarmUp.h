@@ -9,8 +9,8 @@
 // step is one that Qt takes itself, only sooner.
 //
 // Construct it first thing in main(); call applicationReady() once the
-// QApplication exists, waitForFonts() before the first widget is built and
-// finish() before the event loop runs.
+// QApplication exists, waitForFonts() before the first widget is built, and
+// finish() while the QApplication still exists (after its event loop).
 class StartupWarmUp
 {
 public:

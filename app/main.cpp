@@ -63,6 +63,7 @@ int main(int argc, char *argv[])
     AboutBox = new TAboutBox(&calculatorWindow);
 
     calculatorWindow.show();
+    const int status = QApplication::exec();
     warmUp.finish();
-    return QApplication::exec();
+    return status;
 }
