@@ -2,6 +2,7 @@
 
 #include <QDBusConnection>
 #include <QImage>
+#include <QThreadPool>
 
 #include <fontconfig/fontconfig.h>
 #include <malloc.h>
@@ -66,4 +67,7 @@ void StartupWarmUp::run()
         0x00, 0x00, 0x0b, 0x49, 0x44, 0x41, 0x54, 0x78, 0xda, 0x63, 0x60, 0x00, 0x02, 0x00, 0x00, 0x05, 0x00,
         0x01, 0xe9, 0xfa, 0xdc, 0xd8, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
     QImage::fromData(onePixelPng, sizeof onePixelPng, "png");
+    // Drawing that image spreads the work over Qt's thread pool, whose
+    // first thread would otherwise be started in the middle of the paint.
+    QThreadPool::globalInstance()->start([] {});
 }
