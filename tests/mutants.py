@@ -117,6 +117,9 @@ MUTANTS = [
      "the wrong cursor over the address"),
     ("app/main.cpp", "    if (type == QtFatalMsg)\n        noDisplay();\n", "",
      "Qt's abort when no display can be reached"),
+    ("resources/icon_pixels.cpp", "image.pixel(x, y)", "image.pixel(y, x)", "the icon's pixels written column by column"),
+    ("ui/ProgramIcon.cpp", "image.size, QImage::Format_ARGB32)", "image.size, QImage::Format_RGBA8888)",
+     "the icon's pixels read in the wrong byte order"),
 ]
 
 

@@ -36,6 +36,8 @@ private slots:
 
     void showsItsTexts();
     void isFixedCentredToolWindow();
+    void iconIsTheDrawnPicture_data();
+    void iconIsTheDrawnPicture();
     void enterCloses_data();
     void enterCloses();
     void pointerOverAddressAndPanel();
@@ -99,6 +101,32 @@ void AboutBoxTest::showsItsTexts()
         QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->width(), name);
         QVERIFY2(label->parentWidget()->rect().contains(label->geometry()), name);
     }
+}
+
+void AboutBoxTest::iconIsTheDrawnPicture_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("16") << "soundsize-16-256.png";
+    QTest::newRow("32") << "soundsize-32-256.png";
+    QTest::newRow("48") << "soundsize-48-256.png";
+    QTest::newRow("64") << "soundsize-64.png";
+}
+
+void AboutBoxTest::iconIsTheDrawnPicture()
+{
+    // The windows' icon is compiled in from the PNGs: each size shows the
+    // same pixels, colours and transparency as its file, the right way up.
+    // Compared premultiplied, as a pixmap holds them.
+    QFETCH(QString, file);
+    const QImage drawn = QImage(QStringLiteral(SOUNDSIZE_SOURCE_DIR "/resources/icons/") + file)
+                             .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QVERIFY(!drawn.isNull());
+    const QImage shown =
+        box->windowIcon().pixmap(drawn.size()).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QCOMPARE(shown.size(), drawn.size());
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x)
+            QVERIFY2(shown.pixel(x, y) == drawn.pixel(x, y), qPrintable(QStringLiteral("pixel %1,%2").arg(x).arg(y)));
 }
 
 void AboutBoxTest::isFixedCentredToolWindow()
