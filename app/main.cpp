@@ -45,6 +45,8 @@ int main(int argc, char *argv[])
     qInstallMessageHandler(holdStartupMessage);
     QApplication application(argc, argv);
     qInstallMessageHandler(nullptr);
+    // Only now, with Qt's own message handler back: from here on the
+    // worker calls into Qt, which may print.
     warmUp.applicationReady();
     for (const QByteArray &message : std::as_const(heldMessages))
         std::fprintf(stderr, "%s\n", message.constData());

@@ -8,7 +8,7 @@
 QIcon programIcon()
 {
     // Both windows share the one icon. Its images are compiled in: decoding
-    // files here would cost a tenth of the start-up. Larger images are for
+    // PNGs here cost about 3 ms of the start-up. Larger images are for
     // docks and menus, which take them from the installed icon theme;
     // handing them to every window costs more still (X11 sends each image
     // with the window). 64 pixels serve the About box's 32 on a screen
