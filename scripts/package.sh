@@ -1,35 +1,42 @@
 #!/usr/bin/env bash
-# Builds the program for release with Debian's hardening flags and writes
-# its Debian package into dist/ (soundsize_<version>-1_<architecture>.deb).
+# Builds the Debian source and binary packages from debian/ with
+# dpkg-buildpackage, in a copy of the sources outside the tree, and writes
+# them into dist/: soundsize_<version>_<architecture>.deb (with its -dbgsym
+# package), the source package (.dsc and .tar.xz), .buildinfo and .changes.
+# DEB_BUILD_OPTIONS passes through (nocheck skips the build-time tests).
+# SOUNDSIZE_PACKAGE_WORK names the folder to build in (default: a new
+# temporary one, removed afterwards).
 set -euo pipefail
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # shellcheck source=setup.sh
 source "$repo/scripts/setup.sh"
 install_missing_packages
-# Set after setup.sh, whose own build_dir is the developer's build/.
-build_dir=${SOUNDSIZE_PACKAGE_BUILD_DIR:-$repo/build-package}
 
-# The compiler and linker flags every Debian package is built with
-# (fortified functions, stack protector, read-only relocations).
-eval "$(dpkg-buildflags --export=sh)"
-export CXXFLAGS="$CPPFLAGS $CXXFLAGS"
+work=${SOUNDSIZE_PACKAGE_WORK:-}
+if [ -z "$work" ]; then
+    work=$(mktemp -d)
+    trap 'rm -rf "$work"' EXIT
+fi
+version=$(dpkg-parsechangelog -l "$repo/debian/changelog" -S Version)
+source_dir="$work/soundsize-$version"
+rm -rf "$source_dir"
+mkdir -p "$source_dir"
 
-rm -rf "$build_dir"
-cmake -S "$repo" -B "$build_dir" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
-    -DSOUNDSIZE_BUILD_BENCHMARKS=OFF -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON
-cmake --build "$build_dir" --parallel "$(nproc)" --target soundsize compressed_documents
+# The source package holds what git tracks (with the working tree's edits),
+# never a build folder or anything else lying about.
+if git -C "$repo" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    (cd "$repo" && git ls-files -z --cached --others --exclude-standard \
+        | while IFS= read -r -d '' file; do if [ -e "$file" ]; then printf '%s\0' "$file"; fi; done \
+        | tar --null -T - -cf -) | tar -C "$source_dir" -xf -
+else
+    tar -C "$repo" --exclude-vcs --exclude='./build*' --exclude=./dist -cf - . | tar -C "$source_dir" -xf -
+fi
 
-# The binary's libraries give most of Depends (dpkg-shlibdeps, run by
-# CPack). Qt loads its platform plugins (xcb, wayland) at run time, so they
-# are not among them: the packages that hold the plugins are asked of dpkg,
-# leaving out those the libraries bring already.
-owners() { dpkg-query --search "$@" | cut -d: -f1 | sort -u; }
-plugins=$(qtpaths6 --query QT_INSTALL_PLUGINS)/platforms
-mapfile -t libraries < <(ldd "$build_dir/app/soundsize" | awk '$3 ~ /^\// {print $3}' | xargs realpath)
-plugin_packages=$(comm -23 <(owners "$plugins/libqxcb.so" "$plugins/libqwayland-generic.so") \
-    <(owners "${libraries[@]}" 2>/dev/null) | paste -sd, | sed 's/,/, /g')
-cmake "$build_dir" -DSOUNDSIZE_PLUGIN_PACKAGES="$plugin_packages" >/dev/null
+(cd "$source_dir" && dpkg-buildpackage -us -uc)
+
 mkdir -p "$repo/dist"
-(cd "$build_dir" && cpack -B "$repo/dist" >/dev/null)
-rm -rf "$repo/dist/_CPack_Packages"
-ls "$repo"/dist/*.deb
+rm -f "$repo"/dist/soundsize[_-]*
+for file in "$work"/soundsize[_-]*"$version"*; do
+    [ -f "$file" ] && cp "$file" "$repo/dist/"
+done
+ls "$repo"/dist/soundsize_*.deb

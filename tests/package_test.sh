@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# The Debian package as a user meets it (run as root, by CI): built with
-# scripts/package.sh, checked by lintian, installed with apt, started under
-# Xvfb by its menu entry's command until its window shows, then removed
-# without a trace.
+# The Debian package as a user meets it (run as root, by CI): built from
+# debian/ by scripts/package.sh (with the build-time tests), checked by
+# lintian, installed with apt, started under Xvfb by its menu entry's command
+# until its window shows, tested by its autopkgtest, then removed without a
+# trace. Last, built again in another folder, it must come out byte for byte
+# the same.
 set -euo pipefail
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 work=$(mktemp -d)
@@ -12,14 +14,16 @@ fail() {
     exit 1
 }
 
-rm -f "$repo"/dist/soundsize_*.deb
 "$repo/scripts/package.sh"
 package=$(ls "$repo"/dist/soundsize_*.deb)
+changes=$(ls "$repo"/dist/soundsize_*.changes)
 echo "built $package"
 
-lintian --fail-on error,warning "$package" || fail "lintian found errors or warnings"
+# The .changes names the source package (.dsc), the binary packages and the
+# .buildinfo: lintian checks them all.
+lintian --fail-on error,warning --pedantic --info "$changes" || fail "lintian found errors or warnings"
 depends=$(dpkg-deb --field "$package" Depends)
-for needed in libqt6core6 libqt6gui6 libqt6widgets6 qt6-wayland; do
+for needed in libqt6core6 libqt6gui6 libqt6widgets6 qt6-qpa-plugins qt6-wayland; do
     grep -Eq "(^|, )$needed( |,|$)" <<<"$depends" || fail "Depends lacks $needed: $depends"
 done
 echo "Depends: $depends"
@@ -30,7 +34,8 @@ apt-get install -y "$package" >"$work/apt.log" || fail "apt could not install it
 dpkg-query -L soundsize >"$work/files"
 for place in /usr/bin/soundsize /usr/share/applications/example.ovrik.SoundSize.desktop \
     /usr/share/metainfo/example.ovrik.SoundSize.metainfo.xml \
-    /usr/share/icons/hicolor/256x256/apps/example.ovrik.SoundSize.png /usr/share/man/man1/soundsize.1.gz; do
+    /usr/share/icons/hicolor/256x256/apps/example.ovrik.SoundSize.png /usr/share/man/man1/soundsize.1.gz \
+    /usr/share/doc/soundsize/copyright /usr/share/doc/soundsize/changelog.gz; do
     grep -qx "$place" "$work/files" || fail "$place is not installed"
 done
 echo "installed where the desktop looks"
@@ -48,6 +53,12 @@ command=$(sed -n 's/^Exec=//p' /usr/share/applications/example.ovrik.SoundSize.d
     || fail "the installed program showed no window: $(cat "$work/program.log")"
 echo "\"$command\" from the menu entry showed the window"
 
+# The package's own test, as a distribution's CI runs it, on this machine.
+autopkgtest "$package" "$repo" -- null >"$work/autopkgtest.log" 2>&1 \
+    || fail "autopkgtest: $(tail -n 20 "$work/autopkgtest.log")"
+grep -qE '^window-shows-and-closes +PASS' "$work/autopkgtest.log" || fail "autopkgtest did not pass its test"
+echo "autopkgtest: window-shows-and-closes PASS"
+
 apt-get remove -y soundsize >"$work/apt.log" || fail "apt could not remove it"
 dpkg-query -W -f='${db:Status-Status}' soundsize 2>/dev/null | grep -qx 'not-installed' \
     || [ -z "$(dpkg-query -W soundsize 2>/dev/null)" ] || fail "dpkg still knows the package after removal"
@@ -56,3 +67,14 @@ while read -r path; do
     [ -e "$path" ] && fail "$path is left after removal"
 done <"$work/files"
 echo "removed without a trace"
+
+# Reproducible: another folder, another time, the same bytes. The dates come
+# from debian/changelog, the paths are mapped away by dpkg's build flags.
+mkdir "$work/first" "$work/again"
+cp "$repo"/dist/*.deb "$work/first/"
+SOUNDSIZE_PACKAGE_WORK="$work/again/elsewhere" DEB_BUILD_OPTIONS=nocheck "$repo/scripts/package.sh" >"$work/again.log" 2>&1 \
+    || fail "the second build failed: $(tail -n 20 "$work/again.log")"
+for deb in "$work"/first/*.deb; do
+    cmp "$deb" "$repo/dist/$(basename "$deb")" || fail "$(basename "$deb") differs between two builds"
+    echo "$(basename "$deb"): identical in a second build"
+done
