@@ -6,6 +6,7 @@
 
 #include <QtTest>
 
+#include <QAccessible>
 #include <QDesktopServices>
 #include <QLabel>
 #include <QLineEdit>
@@ -47,6 +48,7 @@ private slots:
     void clickHandsAddressToBrowser();
     void failedOpenLeavesDialogOpen();
     void spaceOnFocusedAddressOpensIt();
+    void screenReaderSeesDialogTextsAndLink();
     void questionButtonShowsSameInstanceModally();
 
 private:
@@ -297,6 +299,34 @@ void AboutBoxTest::spaceOnFocusedAddressOpensIt()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), child<QWidget>("Comments"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QCOMPARE(browser.opened, QList<QUrl>{QUrl("https://ovrik.example/")});
+    QVERIFY(box->isVisible());
+}
+
+void AboutBoxTest::screenReaderSeesDialogTextsAndLink()
+{
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), &browser, "openUrl");
+    showBox();
+    QAccessibleInterface *dialog = QAccessible::queryAccessibleInterface(box.get());
+    QCOMPARE(dialog->role(), QAccessible::Dialog);
+    QCOMPARE(dialog->text(QAccessible::Name), QString("About the Ovrik Sound file size calculator"));
+    QVERIFY(dialog->state().active);
+
+    // Screen readers read a dialog out by its labels of three words or more.
+    QCOMPARE(QAccessible::queryAccessibleInterface(child<QLabel>("Version"))->text(QAccessible::Name),
+             QString("Program version 1.0"));
+
+    // The address is a link that says where it goes, and following it from
+    // the screen reader opens it as a click does.
+    QAccessibleInterface *address = QAccessible::queryAccessibleInterface(child<QLabel>("Comments"));
+    QCOMPARE(address->role(), QAccessible::Link);
+    QCOMPARE(address->text(QAccessible::Name), QString("https://ovrik.example/"));
+    QVERIFY(address->text(QAccessible::Description).contains("web browser"));
+    QVERIFY(address->state().focusable);
+    QAccessibleActionInterface *actions = address->actionInterface();
+    QVERIFY(actions);
+    QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    actions->doAction(QAccessibleActionInterface::pressAction());
     QCOMPARE(browser.opened, QList<QUrl>{QUrl("https://ovrik.example/")});
     QVERIFY(box->isVisible());
 }

@@ -275,6 +275,15 @@ void CalculatorTest::controlsHaveAccessibleNames()
     const auto name = [this](const char *component) {
         return QAccessible::queryAccessibleInterface(child<QWidget>(component))->text(QAccessible::Name);
     };
+    // The window is a window to assistive technology, named by its title:
+    // screen readers speak for no control whose window they cannot find.
+    QAccessibleInterface *window = QAccessible::queryAccessibleInterface(form.get());
+    QCOMPARE(window->role(), QAccessible::Window);
+    QCOMPARE(window->text(QAccessible::Name), QString("Ovrik Sound file size calculator"));
+    QVERIFY(window->state().active);
+    QCOMPARE(QAccessible::queryAccessibleInterface(child<QWidget>("stereo"))->parent()->parent()->object(),
+             form.get());
+
     QCOMPARE(name("stereo"), QString("Стерео"));
     QCOMPARE(name("RadioButton3"), QString("Моно"));
     QCOMPARE(name("f1"), QString("48000"));

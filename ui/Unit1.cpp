@@ -7,6 +7,7 @@
 #include "ui/ProgramIcon.h"
 #include "ui/ScreenPlacement.h"
 #include "ui/Unit2.h"
+#include "ui/WindowAccessible.h"
 #include "ui_Unit1.h"
 
 #include <QEvent>
@@ -22,6 +23,7 @@ TForm1::TForm1(QWidget *parent)
     , ui(std::make_unique<Ui::TForm1>())
     , decimalSeparator(localeDecimalSeparator().toStdString())
 {
+    exposePlainWindowsAsWindows();
     ui->setupUi(this);
     scaleDesign(this, fittingScale(this));
 

@@ -27,6 +27,9 @@ TAboutBox::TAboutBox(QWidget *parent)
     ui->Copyright->setText(QString::fromUtf8(SOUNDSIZE_MAKER_NOTICE));
     ui->Comments->setText(QString::fromUtf8(SOUNDSIZE_MAKER_ADDRESS));
     ui->Comments->setAccessibleName(ui->Comments->text());
+    // A screen reader passes over a two-word label such as "Version 1.0"
+    // when it reads the dialog out on opening; one more word keeps it heard.
+    ui->Version->setAccessibleName(QStringLiteral("Program ") + ui->Version->text().toLower());
     scaleDesign(this, fittingScale(this));
     fitAutoSizeLabels(this);
     setFixedSize(size());
@@ -35,6 +38,8 @@ TAboutBox::TAboutBox(QWidget *parent)
     showFocusFrame(ui->OKButton);
     showFocusFrame(ui->Comments);
 
+    // A screen reader following the address.
+    connect(ui->Comments, &QLabel::linkActivated, this, &TAboutBox::browse);
     ui->Panel1->installEventFilter(this);
     ui->Comments->installEventFilter(this);
     centreOnScreenOnceFramed(this);
