@@ -120,6 +120,27 @@ MUTANTS = [
     ("resources/icon_pixels.cpp", "image.pixel(x, y)", "image.pixel(y, x)", "the icon's pixels written column by column"),
     ("ui/ProgramIcon.cpp", "image.size, QImage::Format_ARGB32)", "image.size, QImage::Format_RGBA8888)",
      "the icon's pixels read in the wrong byte order"),
+    # Pasting into the free entry.
+    ("ui/MaskedDigitEdit.cpp", "        typeText(QApplication::clipboard()->text());\n        return;",
+     "        QLineEdit::keyPressEvent(event);\n        return;", "Qt's own paste, which inserts and shifts the places"),
+    ("ui/MaskedDigitEdit.cpp", "        else\n            refused = true;", "        else {\n            refused = true;\n            break;\n        }",
+     "a refused character ends the paste"),
+    # The unit's room beside the result box.
+    ("ui/DesignScale.cpp", "reach = std::max(reach, rightAlignedInkReach(label->font(), text));",
+     "reach = std::max(reach, label->fontMetrics().horizontalAdvance(text));", "the unit's advance taken for its ink"),
+    ("ui/DesignScale.cpp", "demands.push_back({effectiveIndent(label) + reach,", "demands.push_back({reach,",
+     "the framed label's indent forgotten"),
+    # What screen readers are told.
+    ("ui/WindowAccessible.cpp", "return new QAccessibleWidget(widget, QAccessible::Window);",
+     "return new QAccessibleWidget(widget);", "the window left as Qt's nameless client area"),
+    ("ui/WindowAccessible.cpp", "|| object->metaObject()->superClass() != &QWidget::staticMetaObject)", ")",
+     "every window made a plain window, dialogs too"),
+    ("ui/LinkLabel.cpp", ": QAccessibleWidget(label, QAccessible::Link)", ": QAccessibleWidget(label, QAccessible::StaticText)",
+     "the address announced as a plain label"),
+    ("ui/LinkLabel.cpp", "emit label()->linkActivated(label()->text());", "label()->setFocus();",
+     "the screen reader's press only focuses the address"),
+    ("ui/Unit2.cpp", "ui->Version->setAccessibleName(QStringLiteral(\"Program \") + ui->Version->text().toLower());", "",
+     "the two-word version line skipped when the dialog is read out"),
 ]
 
 

@@ -49,6 +49,8 @@ private slots:
     void boundaryAndLargestResultThroughFreeEntry();
     void freeEntryKeystrokes_data();
     void freeEntryKeystrokes();
+    void freeEntryPaste_data();
+    void freeEntryPaste();
     void freeEntryRefusesDigitsOfOtherScripts();
     void greyedFreeEntryKeepsItsDigits();
     void spinBoxesClampAtBothEnds_data();
@@ -208,12 +210,30 @@ void CalculatorTest::captionsFitDesktopFonts()
         const QString widest = QString::number(box->maximum());
         QVERIFY2(metrics.horizontalAdvance(widest) < box->findChild<QLineEdit *>()->width() - 4, name);
     }
-    // The unit, right-aligned in its panel, stands clear of the result box.
+    // The unit, right-aligned in its panel, stands clear of the result box
+    // by two pixels: its ink as drawn, which sits an indent left of the
+    // panel's edge and may reach left of where its advance starts.
     auto *panel = child<QLabel>("Panel5");
-    const int unitRight = panel->contentsRect().right() - panel->margin();
-    for (const QString unitText : {"кБ", "КБ", "МБ"})
-        QVERIFY2(unitRight - metrics.horizontalAdvance(unitText) + 1 - child<QLineEdit>("Edit1")->geometry().right() > 2,
-                 qPrintable(unitText));
+    auto *resultBox = child<QLineEdit>("Edit1");
+    const QRect contents = panel->contentsRect();
+    resultBox->hide();
+    for (const QString unitText : {"кБ", "КБ", "МБ"}) {
+        panel->setText(unitText);
+        const QImage drawn = panel->grab().toImage();
+        const qreal scale = drawn.devicePixelRatio();
+        int inkLeft = contents.right() + 1;
+        for (int y = contents.top(); y <= contents.bottom(); ++y) {
+            const QRgb background = drawn.pixel(int(contents.left() * scale), int(y * scale));
+            for (int x = contents.left(); x < inkLeft; ++x)
+                if (drawn.pixel(int(x * scale), int(y * scale)) != background)
+                    inkLeft = x;
+        }
+        QVERIFY2(inkLeft <= contents.right(), qPrintable(unitText + " drew nothing"));
+        QVERIFY2(inkLeft - resultBox->geometry().right() - 1 >= 2,
+                 qPrintable(QStringLiteral("%1: ink %2 px from the result box").arg(unitText)
+                                .arg(inkLeft - resultBox->geometry().right() - 1)));
+    }
+    resultBox->show();
 
     // The About box's texts stay whole, inside the panel and off the icon.
     const QRect icon = about.findChild<QLabel *>("ProgramIcon")->geometry();
@@ -578,6 +598,51 @@ void CalculatorTest::freeEntryKeystrokes()
     QCOMPARE(field->text(), shown);
     QCOMPARE(result(), text);
     QCOMPARE(unit(), QString("КБ"));
+}
+
+void CalculatorTest::freeEntryPaste_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("selected");
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("cursor");
+
+    // Pasting into "44100" is typing the clipboard's characters in turn.
+    QTest::newRow("digits write over the places from the cursor") << 1 << 0 << "99" << "49900" << 3;
+    QTest::newRow("a blank is refused, the digits go on") << 0 << 0 << "7 8" << "78100" << 2;
+    QTest::newRow("letters are refused") << 0 << 0 << "1a2" << "12100" << 2;
+    QTest::newRow("a letter alone changes nothing") << 2 << 0 << "x" << "44100" << 2;
+    QTest::newRow("digits past the last place are dropped") << 3 << 0 << "9876" << "44198" << 5;
+    QTest::newRow("a selection is emptied, then written at its start") << 2 << 3 << "5" << "445__" << 3;
+    QTest::newRow("digits of another script are refused") << 0 << 0 << QString::fromUtf8("٤٤") << "44100" << 0;
+}
+
+void CalculatorTest::freeEntryPaste()
+{
+    QFETCH(int, from);
+    QFETCH(int, selected);
+    QFETCH(QString, clipboard);
+    QFETCH(QString, shown);
+    QFETCH(int, cursor);
+
+    click("f7");
+    auto *field = child<MaskedDigitEdit>("MaskEdit1");
+    field->setFocus();
+    const QString untouched = field->text();
+    for (const QKeySequence &paste : {QKeySequence(Qt::CTRL | Qt::Key_V), QKeySequence(Qt::SHIFT | Qt::Key_Insert)}) {
+        field->setText(untouched);
+        QTest::keyClick(field, Qt::Key_Home);
+        for (int i = 0; i < from; ++i)
+            QTest::keyClick(field, Qt::Key_Right);
+        for (int i = 0; i < selected; ++i)
+            QTest::keyClick(field, Qt::Key_Right, Qt::ShiftModifier);
+        QApplication::clipboard()->setText(clipboard);
+        QTest::keySequence(field, paste);
+        QCOMPARE(field->text(), shown);
+        QCOMPARE(field->cursorPosition(), cursor);
+        QVERIFY(!field->hasSelectedText());
+    }
 }
 
 void CalculatorTest::freeEntryRefusesDigitsOfOtherScripts()

@@ -2,8 +2,10 @@
 
 #include <QAbstractButton>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -108,6 +110,40 @@ int spaceBelow(const QWidget *label)
     return bottom - own.top();
 }
 
+// How far left of a right edge a text's ink reaches, drawn right-aligned
+// against it. The font's metrics cannot tell: a letter may start left of its
+// advance (Cantarell's "М"), and antialiasing reaches a pixel beyond what the
+// glyph's box says. So it is drawn and looked at.
+int rightAlignedInkReach(const QFont &font, const QString &text)
+{
+    const QFontMetrics metrics(font);
+    const int width = metrics.horizontalAdvance(text) + metrics.height();
+    QImage drawn(width, metrics.height(), QImage::Format_ARGB32_Premultiplied);
+    drawn.fill(Qt::transparent);
+    {
+        QPainter painter(&drawn);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(drawn.rect(), Qt::AlignRight | Qt::AlignVCenter, text);
+    }
+    for (int x = 0; x < width; ++x)
+        for (int y = 0; y < drawn.height(); ++y)
+            if (qAlpha(drawn.pixel(x, y)) != 0)
+                return width - x;
+    return 0;
+}
+
+// QLabel's own rule: with no indent set, a framed label keeps its text half
+// an "x" in from the aligned edge, its margin included.
+int effectiveIndent(const QLabel *label)
+{
+    if (label->indent() >= 0)
+        return label->indent();
+    if (label->frameWidth() == 0)
+        return 0;
+    return std::max(0, label->fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2 - label->margin());
+}
+
 void addLabelDemands(const QLabel *label, std::vector<Demand> &demands)
 {
     const int textWidth = widestTextWidth(label, label->text());
@@ -126,11 +162,16 @@ void addLabelDemands(const QLabel *label, std::vector<Demand> &demands)
     demands.push_back({inkHeight(metrics), contents.height(), label->height()});
 
     // A caption beside child controls (the unit beside the result box) has
-    // only the part to their right, and stands clear of them.
+    // only the part to their right, and its ink stands clear of them: drawn
+    // right-aligned, it starts the label's indent and its advance left of
+    // the edge, and some letters' ink reaches further left still.
     const QRect children = label->childrenRect();
     if (children.isValid()) {
         const int extent = label->width() - children.right() - 1;
-        demands.push_back({textWidth, contents.right() - children.right() - clearance, extent});
+        int reach = 0;
+        for (const QString &text : {label->text(), label->property("widestText").toString()})
+            reach = std::max(reach, rightAlignedInkReach(label->font(), text));
+        demands.push_back({effectiveIndent(label) + reach, contents.right() - children.right() - clearance, extent});
         return;
     }
     demands.push_back({textWidth, contents.width(), label->width()});
