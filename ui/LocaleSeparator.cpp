@@ -1,10 +1,8 @@
 #include "ui/LocaleSeparator.h"
 
-#include <QLocale>
-
 QString localeDecimalSeparator()
 {
-    const QString separator = QLocale::system().decimalPoint();
+    const QString separator = systemDecimalSeparator();
     // One character may be a surrogate pair in UTF-16.
     const bool singleCharacter = separator.size() == 1
                                  || (separator.size() == 2 && separator.at(0).isHighSurrogate()

@@ -24,6 +24,7 @@ TForm1::TForm1(QWidget *parent)
     , decimalSeparator(localeDecimalSeparator().toStdString())
 {
     exposePlainWindowsAsWindows();
+    followRegionalSettings();
     ui->setupUi(this);
     scaleDesign(this, fittingScale(this));
 

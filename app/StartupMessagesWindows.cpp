@@ -1,0 +1,5 @@
+#include "app/StartupMessages.h"
+
+void holdStartupMessages() {}
+
+void releaseStartupMessages() {}

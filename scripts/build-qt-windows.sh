@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# Builds Qt 6 for 64-bit Windows from Debian's own qt6-base source package,
+# the same version as the host's Qt tools, with the MinGW-w64 cross
+# compilers, into a cache folder outside the source tree, and prints its
+# prefix. Only what the program and its tests need: Core, Gui, Widgets and
+# Test as DLLs, the windows and offscreen platform plugins, the Windows
+# styles and the PNG reader. A build already in the cache for the same Qt
+# version and options is reused.
+# SOUNDSIZE_CACHE_DIR names the cache (default ~/.cache/soundsize).
+set -euo pipefail
+repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+sudo=()
+[ "$(id -u)" -eq 0 ] || sudo=(sudo)
+
+# The source package that the host's Qt was built from.
+source_version=$(dpkg-query -W -f='${source:Version}' qt6-base-dev)
+qt_version=${source_version%%+*}
+qt_version=${qt_version%%-*}
+
+options=(
+    -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON
+    -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF
+    # Not needed by the program, and slow to build.
+    -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF -DFEATURE_opengl=OFF
+    -DFEATURE_printsupport=OFF -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF -DFEATURE_vulkan=OFF
+    -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF -DFEATURE_direct2d=OFF
+    # Debian's source leaves out src/3rdparty/wintab, which tablet input needs.
+    -DFEATURE_tabletevent=OFF
+)
+key=$( (echo "$source_version"; printf '%s\n' "${options[@]}"; cat "$repo/cmake/mingw-w64-x86_64.cmake") \
+    | sha256sum | cut -c1-12)
+cache=${SOUNDSIZE_CACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/soundsize}
+prefix=$cache/qt-$qt_version-win64-$key
+if [ -f "$prefix/.complete" ]; then
+    echo "$prefix"
+    exit 0
+fi
+
+# apt-get source needs a deb-src line for the archive that holds qt6-base.
+if ! apt-cache showsrc qt6-base 2>/dev/null | grep -q "^Version: $source_version\$"; then
+    read -r uri suite_component < <(apt-cache policy qt6-base-dev \
+        | awk '/^ +[0-9]+ https?:\/\// {print $2, $3; exit}')
+    echo "deb-src $uri ${suite_component%%/*} ${suite_component#*/}" \
+        | "${sudo[@]}" tee /etc/apt/sources.list.d/soundsize-qt6-source.list >&2
+    "${sudo[@]}" apt-get update >&2
+fi
+
+work=$cache/qt-$qt_version-win64-$key.work
+rm -rf "$work"
+mkdir -p "$work"
+(cd "$work" && apt-get source --download-only "qt6-base=$source_version" >&2 \
+    && dpkg-source --no-check -x ./*.dsc source >&2)
+
+cmake -S "$work/source" -B "$work/build" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/mingw-w64-x86_64.cmake" \
+    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+    -DCMAKE_INSTALL_PREFIX="$prefix" "${options[@]}" >&2
+cmake --build "$work/build" --parallel "$(nproc)" >&2
+cmake --install "$work/build" >&2
+# Qt's licence texts and where its source came from travel with the DLLs.
+mkdir -p "$prefix/licenses"
+cp "$work/source/LICENSES/"* "$prefix/licenses/"
+echo "qt6-base $source_version, Debian's source package (apt-get source qt6-base=$source_version)" \
+    >"$prefix/licenses/SOURCE"
+touch "$prefix/.complete"
+rm -rf "$work"
+echo "$prefix"

@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Sets everything up on a Debian 12 machine, builds Qt for Windows (once,
+# into the cache: see build-qt-windows.sh), cross-builds the program and its
+# tests for 64-bit Windows into build-windows/, and runs the tests under Wine
+# on a virtual X display with a window manager.
+set -euo pipefail
+repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+# shellcheck source=windows-environment.sh
+source "$repo/scripts/windows-environment.sh"
+windows_build "$@"
+cd "$windows_build_dir"
+"$repo/tests/on_x11.sh" bash -c 'wineboot --init >/dev/null 2>&1; wineserver --wait; ctest --output-on-failure --repeat until-pass:2'
