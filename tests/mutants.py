@@ -116,7 +116,7 @@ MUTANTS = [
      "if (mouse->button() == Qt::LeftButton)", "a release outside the address after a press on it still opens it"),
     ("ui/Unit2.cpp", "ui->Comments->setCursor(Qt::PointingHandCursor);", "ui->Comments->setCursor(Qt::IBeamCursor);",
      "the wrong cursor over the address"),
-    ("app/main.cpp", "    if (type == QtFatalMsg)\n        noDisplay();\n", "",
+    ("app/StartupMessagesLinux.cpp", "    if (type == QtFatalMsg)\n        noDisplay();\n", "",
      "Qt's abort when no display can be reached"),
     ("resources/icon_pixels.cpp", "image.pixel(x, y)", "image.pixel(y, x)", "the icon's pixels written column by column"),
     ("ui/ProgramIcon.cpp", "image.size, QImage::Format_ARGB32)", "image.size, QImage::Format_RGBA8888)",
