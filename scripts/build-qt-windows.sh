@@ -23,11 +23,16 @@ options=(
     # Not needed by the program, and slow to build.
     -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF -DFEATURE_opengl=OFF
     -DFEATURE_printsupport=OFF -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF -DFEATURE_vulkan=OFF
-    -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF -DFEATURE_direct2d=OFF
+    -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF
+    # No Direct2D plugin; without it Qt 6.4 builds no DirectWrite font
+    # database either, which the windows plugin would then ask for (it uses
+    # GDI's unless told otherwise).
+    -DFEATURE_direct2d=OFF -DFEATURE_directwrite3=OFF
     # Debian's source leaves out src/3rdparty/wintab, which tablet input needs.
     -DFEATURE_tabletevent=OFF
 )
-key=$( (echo "$source_version"; printf '%s\n' "${options[@]}"; cat "$repo/cmake/mingw-w64-x86_64.cmake") \
+patches=("$repo"/scripts/qt-windows-patches/*.patch)
+key=$( (echo "$source_version"; printf '%s\n' "${options[@]}"; cat "$repo/cmake/mingw-w64-x86_64.cmake" "${patches[@]}") \
     | sha256sum | cut -c1-12)
 cache=${SOUNDSIZE_CACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/soundsize}
 prefix=$cache/qt-$qt_version-win64-$key
@@ -45,16 +50,21 @@ if ! apt-cache showsrc qt6-base 2>/dev/null | grep -q "^Version: $source_version
     "${sudo[@]}" apt-get update >&2
 fi
 
+# An interrupted build goes on where it stopped.
 work=$cache/qt-$qt_version-win64-$key.work
-rm -rf "$work"
-mkdir -p "$work"
-(cd "$work" && apt-get source --download-only "qt6-base=$source_version" >&2 \
-    && dpkg-source --no-check -x ./*.dsc source >&2)
-
-cmake -S "$work/source" -B "$work/build" -G Ninja \
-    -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/mingw-w64-x86_64.cmake" \
-    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
-    -DCMAKE_INSTALL_PREFIX="$prefix" "${options[@]}" >&2
+if [ ! -f "$work/build/build.ninja" ]; then
+    rm -rf "$work"
+    mkdir -p "$work"
+    (cd "$work" && apt-get source --download-only "qt6-base=$source_version" >&2 \
+        && dpkg-source --no-check -x ./*.dsc source >&2)
+    for patch in "${patches[@]}"; do
+        patch -d "$work/source" -p1 <"$patch" >&2
+    done
+    cmake -S "$work/source" -B "$work/build" -G Ninja \
+        -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/mingw-w64-x86_64.cmake" \
+        -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+        -DCMAKE_INSTALL_PREFIX="$prefix" "${options[@]}" >&2
+fi
 cmake --build "$work/build" --parallel "$(nproc)" >&2
 cmake --install "$work/build" >&2
 # Qt's licence texts and where its source came from travel with the DLLs.

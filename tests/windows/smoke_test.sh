@@ -1,0 +1,101 @@
+#!/usr/bin/env bash
+# The Windows setup program as a user meets it, under Wine on a virtual X
+# display with a window manager (run it through tests/on_x11.sh): installed
+# silently into a fresh Wine prefix under Russian regional settings, started
+# from its Start-menu shortcut's target, found by its title, changed from
+# the keyboard and its result read back (through the clipboard); the About
+# box's address handed to the Linux browser; the decimal separator switched
+# while it runs; then uninstalled silently, leaving nothing behind.
+# Usage: smoke_test.sh setup.exe broadcast_intl.exe
+set -euo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+setup=$(realpath "$1")
+broadcast=$(realpath "$2")
+work=$(mktemp -d)
+program_pid=
+cleanup() {
+    [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
+    wineserver --kill 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
+export LC_ALL=ru_RU.UTF-8
+# The "browser": records the address Wine's shell hands to xdg-open.
+mkdir "$work/bin"
+printf '#!/bin/sh\necho "$1" >>"%s"\n' "$work/opened" >"$work/bin/xdg-open"
+chmod +x "$work/bin/xdg-open"
+export PATH="$work/bin:$PATH"
+wineboot --init >/dev/null 2>&1
+wineserver --wait
+
+title="Ovrik Sound file size calculator"
+key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\example.ovrik.SoundSize'
+program_files=$(winepath -u 'C:\Program Files' 2>/dev/null)
+install_dir="$program_files/Ovrik/Sound file size calculator"
+shortcut="$(winepath -u 'C:\ProgramData' 2>/dev/null)/Microsoft/Windows/Start Menu/Programs/$title.lnk"
+
+wine "$setup" /S
+wineserver --wait
+[ -f "$install_dir/soundsize.exe" ] || fail "nothing installed in $install_dir"
+[ -f "$shortcut" ] || fail "no Start-menu shortcut"
+wine reg query "$key" /v DisplayVersion >/dev/null 2>&1 || fail "not registered with Windows' installed programs"
+echo "installed into $install_dir, with its shortcut and uninstall entry"
+
+target=$("$here/shortcut_target.py" "$shortcut")
+echo "the shortcut starts $target"
+wine "$target" &
+program_pid=$!
+window=$(timeout 60 xdotool search --sync --onlyvisible --name "^$title\$" | head -n 1) \
+    || fail "no window titled \"$title\""
+echo "its window showed"
+
+read_result() {
+    # From the first control, Tab to the result box and copy its text.
+    xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+    xdotool key --window "$window" --delay 100 Tab Tab Tab Tab Tab ctrl+a ctrl+c
+    sleep 0.5
+    xclip -o -selection clipboard
+}
+# Three minutes of 44100 Hz stereo 16-bit: from "Стерео", Tab to the minutes.
+xdotool windowactivate --sync "$window" 2>/dev/null || true
+xdotool key --window "$window" --delay 100 Tab Tab Tab Up Up Up shift+Tab shift+Tab shift+Tab
+result=$(read_result)
+[ "$result" = "30,2810668945313" ] || fail "3 min read back as \"$result\", not 30,2810668945313"
+echo "3 min, 44100 Hz, stereo, 16 bit: $result (Russian settings: a comma)"
+
+# The About box, and its address in the browser.
+xdotool key --window "$window" --delay 150 Tab space
+about=$(timeout 20 xdotool search --sync --onlyvisible --name '^About the Ovrik Sound file size calculator$' | head -n 1) \
+    || fail "no About box"
+xdotool key --window "$about" --delay 150 Tab space
+for _ in $(seq 50); do [ -s "$work/opened" ] && break; sleep 0.2; done
+grep -qx 'https://ovrik.example/' "$work/opened" 2>/dev/null || fail "the browser was not handed the address"
+echo "the address went to the browser: $(cat "$work/opened")"
+xdotool key --window "$about" Escape
+sleep 0.5
+
+# The user sets a full stop in the regional settings; Windows announces it.
+wine reg add 'HKCU\Control Panel\International' /v sDecimal /d . /f >/dev/null 2>&1
+wine "$broadcast"
+xdotool key --window "$window" --delay 100 shift+Tab shift+Tab shift+Tab Down Up shift+Tab shift+Tab shift+Tab
+result=$(read_result)
+[ "$result" = "30.2810668945313" ] || fail "after the switch, read back as \"$result\", not 30.2810668945313"
+echo "after switching the separator: $result"
+
+kill "$program_pid" 2>/dev/null || true
+program_pid=
+wineserver --wait 2>/dev/null || true
+
+wine "$install_dir/uninstall.exe" /S
+wineserver --wait
+[ -e "$install_dir" ] && fail "left behind: $(find "$install_dir")"
+[ -e "$program_files/Ovrik" ] && fail "left behind: $program_files/Ovrik"
+[ -e "$shortcut" ] && fail "the shortcut is left"
+wine reg query "$key" >/dev/null 2>&1 && fail "the uninstall entry is left"
+echo "uninstalled without a trace"
