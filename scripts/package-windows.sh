@@ -19,7 +19,7 @@ mkdir -p "$stage/platforms" "$stage/styles" "$stage/licenses/Qt"
 
 # What the program loads, and nothing more: Qt's three modules, the Windows
 # platform and style plugins, and the MinGW C++ run-time.
-cp "$windows_build_dir/app/soundsize.exe" "$stage/"
+cp "$windows_build_dir/soundsize.exe" "$stage/"
 for dll in Qt6Core Qt6Gui Qt6Widgets; do
     cp "$qt_windows/bin/$dll.dll" "$stage/"
 done
@@ -65,5 +65,5 @@ rm -f "$repo/dist/$name-setup.exe" "$repo/dist/$name.zip"
     sort -r "$work/folders" | grep -v '^$' | sed 's|/|\\|g; s|^|RMDir "$INSTDIR\\|; s|$|"|'
 } >"$work/uninstall-files.nsh"
 cp "$repo/resources/windows/installer.nsi" "$work/"
-makensis -V2 -DVERSION="$version" -DSTAGE="$stage" -DOUTFILE="$repo/dist/$name-setup.exe" "$work/installer.nsi"
+makensis -V2 -DVERSION="$version" -DSTAGE="$stage" -DICON="$repo/resources/soundsize.ico" -DOUTFILE="$repo/dist/$name-setup.exe" "$work/installer.nsi"
 ls -l "$repo/dist/$name-setup.exe" "$repo/dist/$name.zip"

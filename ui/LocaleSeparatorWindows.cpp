@@ -14,9 +14,16 @@
 
 QString systemDecimalSeparator()
 {
-    // The user's setting as it is now: Qt's system locale keeps what it read
-    // at start.
+    // The user's setting as it is now. Regional settings keep the user's
+    // choice under HKCU, where the Control Panel writes it before it
+    // announces the change; read there first, since a process's locale
+    // functions may answer from what they read at its start (Wine's do).
     wchar_t separator[LOCALE_NAME_MAX_LENGTH] = {};
+    DWORD size = sizeof separator;
+    if (RegGetValueW(HKEY_CURRENT_USER, L"Control Panel\\International", L"sDecimal", RRF_RT_REG_SZ, nullptr,
+                     separator, &size) == ERROR_SUCCESS
+        && separator[0] != 0)
+        return QString::fromWCharArray(separator);
     const int length = GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_SDECIMAL, separator, LOCALE_NAME_MAX_LENGTH);
     if (length <= 1)
         return {};

@@ -4,7 +4,8 @@
 ; files.nsh / uninstall-files.nsh the lines that install and remove exactly
 ; its files, so that the uninstaller leaves nothing behind and removes
 ; nothing else.
-Unicode true
+; A 64-bit setup program for a 64-bit program: it runs where the program can.
+Target amd64-unicode
 SetCompressor /SOLID lzma
 RequestExecutionLevel admin
 ManifestDPIAware true
@@ -20,15 +21,15 @@ Name "${PRODUCT}"
 OutFile "${OUTFILE}"
 InstallDir "$PROGRAMFILES64\Ovrik\Sound file size calculator"
 InstallDirRegKey HKLM "${UNINSTALL_KEY}" "InstallLocation"
-Icon "${STAGE}\soundsize.exe"
-UninstallIcon "${STAGE}\soundsize.exe"
+Icon "${ICON}"
+UninstallIcon "${ICON}"
 VIProductVersion "${VERSION}.0"
 VIAddVersionKey "ProductName" "${PRODUCT}"
 VIAddVersionKey "CompanyName" "${PUBLISHER}"
 VIAddVersionKey "FileDescription" "${PRODUCT} setup"
 VIAddVersionKey "FileVersion" "${VERSION}"
 VIAddVersionKey "ProductVersion" "${VERSION}"
-VIAddVersionKey "LegalCopyright" "© 2026 Ovrik"
+VIAddVersionKey "LegalCopyright" "Copyright 2026 Ovrik"
 
 Page directory
 Page instfiles
