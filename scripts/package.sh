@@ -35,7 +35,7 @@ fi
 (cd "$source_dir" && dpkg-buildpackage -us -uc)
 
 mkdir -p "$repo/dist"
-rm -f "$repo"/dist/soundsize[_-]*
+rm -f "$repo"/dist/soundsize_* "$repo"/dist/soundsize-dbgsym_*
 for file in "$work"/soundsize[_-]*"$version"*; do
     [ -f "$file" ] && cp "$file" "$repo/dist/"
 done
