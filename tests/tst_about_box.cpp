@@ -79,6 +79,7 @@ void AboutBoxTest::cleanup()
 void AboutBoxTest::showBox()
 {
     box->show();
+    box->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(box.get()));
 }
 
