@@ -48,9 +48,6 @@ QAccessibleInterface *linkAccessibleFor(const QString &, QObject *object)
 LinkLabel::LinkLabel(QWidget *parent)
     : QLabel(parent)
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(linkAccessibleFor);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    // Qt keeps each factory once, however many widgets install it.
+    QAccessible::installFactory(linkAccessibleFor);
 }

@@ -92,11 +92,8 @@ QAccessibleInterface *accessibleFor(const QString &, QObject *object)
 UnitPanel::UnitPanel(QWidget *parent)
     : QLabel(parent)
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(accessibleFor);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    // Qt keeps each factory once, however many widgets install it.
+    QAccessible::installFactory(accessibleFor);
 }
 
 QLineEdit *UnitPanel::display() const

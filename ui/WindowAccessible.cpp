@@ -22,9 +22,6 @@ QAccessibleInterface *windowAccessibleFor(const QString &className, QObject *obj
 
 void exposePlainWindowsAsWindows()
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(windowAccessibleFor);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    // Qt keeps each factory once, however many widgets install it.
+    QAccessible::installFactory(windowAccessibleFor);
 }
