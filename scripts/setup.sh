@@ -8,9 +8,13 @@ set -euo pipefail
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build_dir=${SOUNDSIZE_BUILD_DIR:-$repo/build}
 
+# Installs what the package lists name and this machine lacks: the lists
+# given, or scripts/debian-packages.txt.
 install_missing_packages() {
     local wanted missing=()
-    mapfile -t wanted < <(grep -v -e '^#' -e '^$' "$repo/scripts/debian-packages.txt")
+    local lists=("$@")
+    [ ${#lists[@]} -gt 0 ] || lists=("$repo/scripts/debian-packages.txt")
+    mapfile -t wanted < <(grep -hv -e '^#' -e '^$' "${lists[@]}")
     for package in "${wanted[@]}"; do
         dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' \
             || missing+=("$package")

@@ -4,23 +4,15 @@
 # windows_build [cmake options...] configures and builds build-windows/.
 set -euo pipefail
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+# shellcheck source=setup.sh
+source "$repo/scripts/setup.sh"
 windows_build_dir=${SOUNDSIZE_WINDOWS_BUILD_DIR:-$repo/build-windows}
 cache=${SOUNDSIZE_CACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/soundsize}
 
 windows_packages() {
-    local wanted missing=() sudo=()
-    mapfile -t wanted < <(grep -hv -e '^#' -e '^$' "$repo/scripts/debian-packages.txt" \
-        "$repo/scripts/debian-packages-windows.txt")
-    for package in "${wanted[@]}"; do
-        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' \
-            || missing+=("$package")
-    done
+    install_missing_packages "$repo/scripts/debian-packages.txt" "$repo/scripts/debian-packages-windows.txt"
+    local sudo=()
     [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-    if [ ${#missing[@]} -gt 0 ]; then
-        echo "Installing Debian packages: ${missing[*]}"
-        "${sudo[@]}" apt-get update
-        DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
-    fi
     # Russian regional settings for Wine come from the Linux locale.
     if ! locale -a 2>/dev/null | grep -qi '^ru_RU\.utf-\?8$'; then
         echo "ru_RU.UTF-8 UTF-8" | "${sudo[@]}" tee -a /etc/locale.gen >/dev/null
