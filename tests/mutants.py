@@ -131,6 +131,13 @@ MUTANTS = [
      "reach = std::max(reach, label->fontMetrics().horizontalAdvance(text));", "the unit's advance taken for its ink"),
     ("ui/DesignScale.cpp", "demands.push_back({effectiveIndent(label) + reach,", "demands.push_back({reach,",
      "the framed label's indent forgotten"),
+    # A push button's caption in a style that leaves it little room.
+    ("ui/DesignScale.cpp", "radio ? inkHeight(metrics) : centredCaptionRoom(metrics, button->text());",
+     "inkHeight(metrics);", "a button's caption measured as a whole line, which scales the design up for \"?\""),
+    ("ui/DesignScale.cpp", "for (; room < 4 * metrics.height(); ++room) {", "for (; false; ++room) {",
+     "a button's caption measured by its ink alone, wherever the centring puts it"),
+    ("ui/DesignScale.cpp", "metrics.ascent() + 0.5));", "metrics.ascent()));",
+     "the centred baseline truncated where the painter rounds it"),
     # What screen readers are told.
     ("ui/WindowAccessible.cpp", "return new QAccessibleWidget(widget, QAccessible::Window);",
      "return new QAccessibleWidget(widget);", "the window left as Qt's nameless client area"),

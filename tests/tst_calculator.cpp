@@ -12,13 +12,77 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyleFactory>
 #include <QStyleOptionButton>
 #include <QStyleOptionFrame>
 #include <QStyleOptionGroupBox>
 
 #include <memory>
+
+namespace {
+
+// Draws push buttons as Windows' themes do: the caption's line centred in
+// and clipped to what is left inside the frame and content margins, which
+// (a one-pixel border and three-pixel margins, four in all) leave a small
+// button little more than its ink.
+class TightButtonStyle : public QProxyStyle
+{
+public:
+    TightButtonStyle(int margin, QStyle *base) : QProxyStyle(base), margin(margin) {}
+
+    QRect subElementRect(SubElement element, const QStyleOption *option, const QWidget *widget) const override
+    {
+        if (element == SE_PushButtonContents)
+            return option->rect.adjusted(margin, margin, -margin, -margin);
+        return QProxyStyle::subElementRect(element, option, widget);
+    }
+
+    void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                     const QWidget *widget) const override
+    {
+        const auto *button = qstyleoption_cast<const QStyleOptionButton *>(option);
+        if (element != CE_PushButton || !button) {
+            QProxyStyle::drawControl(element, option, painter, widget);
+            return;
+        }
+        drawControl(CE_PushButtonBevel, option, painter, widget);
+        QStyleOptionButton caption = *button;
+        caption.rect = subElementRect(SE_PushButtonContents, option, widget);
+        drawControl(CE_PushButtonLabel, &caption, painter, widget);
+    }
+
+private:
+    int margin;
+};
+
+// Whether a push button draws its caption whole: in as many rows as the
+// font's ink for it, found where the button differs from itself without a
+// caption. Says what was cut off, or nothing.
+QString cutCaption(QPushButton *button)
+{
+    const QImage withCaption = button->grab().toImage();
+    const QString caption = button->text();
+    button->setText(QString());
+    const QImage without = button->grab().toImage();
+    button->setText(caption);
+    int top = withCaption.height();
+    int bottom = -1;
+    for (int y = 0; y < withCaption.height(); ++y)
+        for (int x = 0; x < withCaption.width(); ++x)
+            if (withCaption.pixel(x, y) != without.pixel(x, y)) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    const int inkRows = qRound(button->fontMetrics().tightBoundingRect(caption).height() * withCaption.devicePixelRatio());
+    if (bottom - top + 1 >= inkRows)
+        return {};
+    return QStringLiteral("%1: %2 of %3 rows drawn").arg(caption).arg(bottom - top + 1).arg(inkRows);
+}
+
+} // namespace
 
 // Drives a real calculator window with key and mouse events and reads what
 // a user sees: the result box, the unit caption and the controls.
@@ -34,6 +98,8 @@ private slots:
     void isFixedAndCentredWithoutMaximiseBox();
     void captionsFitDesktopFonts_data();
     void captionsFitDesktopFonts();
+    void buttonCaptionsStayWholeInATightStyle_data();
+    void buttonCaptionsStayWholeInATightStyle();
     void resultIsADisplayOnAnyColourScheme();
     void tabWalksTheGroupsInOrder();
     void controlsHaveAccessibleNames();
@@ -185,6 +251,8 @@ void CalculatorTest::captionsFitDesktopFonts()
         QVERIFY2(metrics.horizontalAdvance(button->text()) + 2 <= caption.width(), qPrintable(button->text()));
         QVERIFY2(metrics.height() - 2 <= caption.height(), qPrintable(button->text()));
     }
+    for (QPushButton *button : {child<QPushButton>("BitBtn1"), about.findChild<QPushButton *>("OKButton")})
+        QVERIFY2(cutCaption(button).isEmpty(), qPrintable(cutCaption(button)));
     for (QGroupBox *box : form->findChildren<QGroupBox *>()) {
         QStyleOptionGroupBox option;
         option.initFrom(box);
@@ -254,6 +322,47 @@ void CalculatorTest::captionsFitDesktopFonts()
         QCOMPARE(form->size(), QSize(321, 297));
         QCOMPARE(about.size(), QSize(346, 186));
     }
+}
+
+void CalculatorTest::buttonCaptionsStayWholeInATightStyle_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<int>("points");
+    QTest::addColumn<int>("margin");
+    // Windows' margins, at the fonts where the design keeps its size; then
+    // margins so wide that the caption decides the scale, where its ink sits
+    // off the centre of its line.
+    QTest::newRow("DejaVu Sans 9 pt") << "DejaVu Sans" << 9 << 4;
+    QTest::newRow("Noto Sans 9 pt") << "Noto Sans" << 9 << 4;
+    for (const QString family : {"DejaVu Sans", "Noto Sans", "Cantarell"})
+        for (int points : {9, 10, 11, 12, 14})
+            QTest::newRow(qPrintable(QStringLiteral("%1 %2 pt, wide margins").arg(family).arg(points)))
+                << family << points << 6;
+}
+
+void CalculatorTest::buttonCaptionsStayWholeInATightStyle()
+{
+    QFETCH(QString, family);
+    QFETCH(int, points);
+    QFETCH(int, margin);
+    const QFont desktopFont(family, points);
+    QVERIFY2(QFontInfo(desktopFont).family() == family, qPrintable(family + " is not installed"));
+    const QFont previousFont = QApplication::font();
+    const QString previousStyle = QApplication::style()->name();
+    QApplication::setFont(desktopFont);
+    QApplication::setStyle(new TightButtonStyle(margin, QStyleFactory::create(previousStyle)));
+    auto restore = qScopeGuard([&] {
+        QApplication::setStyle(previousStyle);
+        QApplication::setFont(previousFont);
+    });
+    form = std::make_unique<TForm1>();
+    TAboutBox about;
+
+    for (QPushButton *button : {child<QPushButton>("BitBtn1"), about.findChild<QPushButton *>("OKButton")})
+        QVERIFY2(cutCaption(button).isEmpty(), qPrintable(cutCaption(button)));
+    // Where the caption's ink fits such a button, the design keeps its size.
+    if (points == 9 && margin == 4)
+        QCOMPARE(form->size(), QSize(321, 297));
 }
 
 void CalculatorTest::resultIsADisplayOnAnyColourScheme()

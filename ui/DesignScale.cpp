@@ -54,6 +54,24 @@ int inkHeight(const QFontMetrics &metrics)
     return metrics.height() - 2;
 }
 
+// A push button draws its caption's line centred in its contents, on a
+// whole-pixel baseline, and clips it to them; what must fit is the
+// caption's own ink where that puts it. A short caption ("?") needs less
+// than a whole line, and Windows' styles leave a small button little more.
+int centredCaptionRoom(const QFontMetrics &metrics, const QString &text)
+{
+    const QRect ink = metrics.tightBoundingRect(text);
+    if (ink.isEmpty())
+        return 0;
+    int room = ink.height();
+    for (; room < 4 * metrics.height(); ++room) {
+        const int baseline = int(std::floor((room - metrics.height()) / 2.0 + metrics.ascent() + 0.5));
+        if (baseline + ink.top() >= 0 && baseline + ink.bottom() < room)
+            break;
+    }
+    return room;
+}
+
 // A design's own widgets; the parts that Qt puts inside a spin box and the
 // like are placed by their owners.
 bool isDesigned(const QWidget *widget)
@@ -187,7 +205,8 @@ void addButtonDemands(const QAbstractButton *button, std::vector<Demand> &demand
         radio ? QStyle::SE_RadioButtonContents : QStyle::SE_PushButtonContents, &option, button);
     const QFontMetrics metrics = button->fontMetrics();
     demands.push_back({metrics.horizontalAdvance(button->text()) + focusFrameMargin, contents.width(), button->width()});
-    demands.push_back({inkHeight(metrics), contents.height(), button->height()});
+    const int captionHeight = radio ? inkHeight(metrics) : centredCaptionRoom(metrics, button->text());
+    demands.push_back({captionHeight, contents.height(), button->height()});
 }
 
 void addGroupBoxDemands(const QGroupBox *box, std::vector<Demand> &demands)
