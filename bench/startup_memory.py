@@ -1,6 +1,8 @@
 #!/usr/bin/python3
 """Start-up time and peak memory of the calculator beside a minimal Qt
-Widgets program (bench/minimal_window), on a virtual X display.
+Widgets program (bench/minimal_window), on a virtual X display: the Linux
+build, or the Windows build under Wine when the build folder holds
+soundsize.exe (run through scripts/bench-windows.sh, which sets up Wine).
 
 Time runs from launch until the window's first full frame is on the display:
 from the window's MapNotify on, its pixels are read again and again until
@@ -10,6 +12,9 @@ before its fonts are loaded, so the time of mapping flatters a program that
 paints late.) Memory is the peak resident set of the process, read from
 wait4() after the window is closed. Runs of the two programs alternate; the
 medians and their ratios are printed.
+
+Under Wine, the prefix is started once beforehand and its server kept
+running, so that each run is the program's own start-up, not Wine's.
 
 Usage: bench/startup_memory.py [build-dir] [runs]   (needs Xvfb, python3-xlib)
 """
@@ -27,7 +32,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from close_window import close_window  # noqa: E402
 
 TIME_TARGET = 1.10
-MEMORY_TARGET = 1.08
+MEMORY_TARGET = {"linux": 1.08, "windows": 1.10}
 SETTLED_SECONDS = 0.5
 
 
@@ -47,14 +52,14 @@ def start_xvfb():
     return server, ":" + number.decode().strip()
 
 
-def one_run(executable, environment):
+def one_run(command, environment):
     connection = display.Display(environment["DISPLAY"])
     root = connection.screen().root
     root.change_attributes(event_mask=X.SubstructureNotifyMask)
     connection.sync()
 
     started = time.perf_counter()
-    process = subprocess.Popen([executable], env=environment, stderr=subprocess.DEVNULL)
+    process = subprocess.Popen(command, env=environment, stderr=subprocess.DEVNULL)
     while True:
         event = connection.next_event()
         if event.type == X.MapNotify:
@@ -90,31 +95,47 @@ def first_full_frame(window):
     return readings[-1][0]
 
 
+def programs_in(build):
+    """The two programs' commands, and which platform's build they are."""
+    if os.path.exists(os.path.join(build, "soundsize.exe")):
+        return {
+            "soundsize": ["wine", os.path.join(build, "soundsize.exe")],
+            "minimal_window": ["wine", os.path.join(build, "minimal_window.exe")],
+        }, "windows"
+    return {
+        "soundsize": [os.path.join(build, "app", "soundsize")],
+        "minimal_window": [os.path.join(build, "bench", "minimal_window")],
+    }, "linux"
+
+
 def main():
     build = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "build")
     runs = int(sys.argv[2]) if len(sys.argv) > 2 else 20
-    programs = {
-        "soundsize": os.path.join(build, "app", "soundsize"),
-        "minimal_window": os.path.join(build, "bench", "minimal_window"),
-    }
+    programs, platform = programs_in(build)
     server, display_name = start_xvfb()
     environment = dict(os.environ, DISPLAY=display_name, XDG_RUNTIME_DIR=tempfile.mkdtemp())
     for name in ("WAYLAND_DISPLAY", "QT_QPA_PLATFORM"):
         environment.pop(name, None)
     try:
-        for executable in programs.values():  # warm the file cache once
-            one_run(executable, environment)
+        if platform == "windows":
+            subprocess.run(["wineserver", "-k"], env=environment, stderr=subprocess.DEVNULL)
+            subprocess.run(["wineserver", "-p"], env=environment, check=True)
+            subprocess.run(["wineboot", "--init"], env=environment, stderr=subprocess.DEVNULL, check=True)
+        for command in programs.values():  # warm the file cache once
+            one_run(command, environment)
         results = {name: ([], []) for name in programs}
         for _ in range(runs):
-            for name, executable in programs.items():
-                milliseconds, megabytes = one_run(executable, environment)
+            for name, command in programs.items():
+                milliseconds, megabytes = one_run(command, environment)
                 results[name][0].append(milliseconds)
                 results[name][1].append(megabytes)
     finally:
+        if platform == "windows":
+            subprocess.run(["wineserver", "-k"], env=environment, stderr=subprocess.DEVNULL)
         server.terminate()
         server.wait()
 
-    print(f"{runs} alternating runs each; medians")
+    print(f"{platform} build: {runs} alternating runs each; medians")
     print(f"{'program':<16}{'launch to painted (ms)':>24}{'peak RSS (MiB)':>18}")
     medians = {}
     for name, (times, memory) in results.items():
@@ -126,7 +147,7 @@ def main():
     # median of these ratios shrugs off the machine's slower and faster spells.
     paired = statistics.median(a / b for a, b in zip(results["soundsize"][0], results["minimal_window"][0]))
     print(f"time ratio   {time_ratio:.3f} of medians, {paired:.3f} median of paired runs (target at most {TIME_TARGET})")
-    print(f"memory ratio {memory_ratio:.3f} (target at most {MEMORY_TARGET})")
+    print(f"memory ratio {memory_ratio:.3f} (target at most {MEMORY_TARGET[platform]})")
 
 
 if __name__ == "__main__":

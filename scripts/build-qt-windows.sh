@@ -30,6 +30,34 @@ options=(
     -DFEATURE_direct2d=OFF -DFEATURE_directwrite3=OFF
     # Debian's source leaves out src/3rdparty/wintab, which tablet input needs.
     -DFEATURE_tabletevent=OFF
+    # Parts of Qt the program never reaches, left out so that the whole build
+    # fits in CI on two cores. HarfBuzz shapes complex scripts; the program's
+    # texts are Latin and Cyrillic, which Qt lays out well without it. (XPM
+    # images stay: Qt's drag and drop needs them for its cursors.)
+    -DFEATURE_harfbuzz=OFF
+    -DFEATURE_commandlineparser=OFF -DFEATURE_process=OFF -DFEATURE_sharedmemory=OFF
+    -DFEATURE_systemsemaphore=OFF -DFEATURE_filesystemwatcher=OFF -DFEATURE_mimetype=OFF
+    -DFEATURE_timezone=OFF -DFEATURE_jalalicalendar=OFF -DFEATURE_islamiccivilcalendar=OFF
+    -DFEATURE_hijricalendar=OFF -DFEATURE_xmlstream=OFF -DFEATURE_xmlstreamreader=OFF
+    -DFEATURE_xmlstreamwriter=OFF -DFEATURE_sortfilterproxymodel=OFF
+    -DFEATURE_transposeproxymodel=OFF -DFEATURE_concatenatetablesproxymodel=OFF
+    -DFEATURE_stringlistmodel=OFF
+    -DFEATURE_textodfwriter=OFF -DFEATURE_textmarkdownreader=OFF -DFEATURE_textmarkdownwriter=OFF
+    -DFEATURE_pdf=OFF -DFEATURE_movie=OFF -DFEATURE_imageformat_ppm=OFF
+    -DFEATURE_imageformat_xbm=OFF -DFEATURE_undocommand=OFF
+    -DFEATURE_undostack=OFF -DFEATURE_undogroup=OFF -DFEATURE_filesystemmodel=OFF
+    -DFEATURE_sessionmanager=OFF -DFEATURE_systemtrayicon=OFF
+    -DFEATURE_style_stylesheet=OFF -DFEATURE_graphicsview=OFF -DFEATURE_mdiarea=OFF
+    -DFEATURE_dockwidget=OFF -DFEATURE_toolbar=OFF -DFEATURE_mainwindow=OFF -DFEATURE_statusbar=OFF
+    -DFEATURE_calendarwidget=OFF -DFEATURE_datetimeedit=OFF -DFEATURE_keysequenceedit=OFF
+    -DFEATURE_lcdnumber=OFF -DFEATURE_dial=OFF -DFEATURE_toolbox=OFF -DFEATURE_splashscreen=OFF
+    -DFEATURE_commandlinkbutton=OFF -DFEATURE_fontcombobox=OFF -DFEATURE_textbrowser=OFF
+    -DFEATURE_syntaxhighlighter=OFF -DFEATURE_treewidget=OFF -DFEATURE_listwidget=OFF
+    -DFEATURE_tablewidget=OFF -DFEATURE_tableview=OFF -DFEATURE_treeview=OFF
+    -DFEATURE_columnview=OFF -DFEATURE_datawidgetmapper=OFF -DFEATURE_completer=OFF
+    -DFEATURE_fscompleter=OFF -DFEATURE_undoview=OFF -DFEATURE_colordialog=OFF
+    -DFEATURE_filedialog=OFF -DFEATURE_fontdialog=OFF -DFEATURE_progressdialog=OFF
+    -DFEATURE_inputdialog=OFF -DFEATURE_errormessage=OFF -DFEATURE_wizard=OFF
 )
 patches=("$repo"/scripts/qt-windows-patches/*.patch)
 key=$( (echo "$source_version"; printf '%s\n' "${options[@]}"; cat "$repo/cmake/mingw-w64-x86_64.cmake" "${patches[@]}") \

@@ -1,12 +1,22 @@
 #!/usr/bin/env bash
 # Sets everything up on a Debian 12 machine, builds Qt for Windows (once,
 # into the cache: see build-qt-windows.sh), cross-builds the program and its
-# tests for 64-bit Windows into build-windows/, and runs the tests under Wine
-# on a virtual X display with a window manager.
+# tests for 64-bit Windows into build-windows/, and runs them under Wine on a
+# virtual X display with a window manager: the test programs, then the
+# setup program made by package-windows.sh, installed and used as a user
+# would (tests/windows/smoke_test.sh).
 set -euo pipefail
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # shellcheck source=windows-environment.sh
 source "$repo/scripts/windows-environment.sh"
 windows_build "$@"
-cd "$windows_build_dir"
-"$repo/tests/on_x11.sh" bash -c 'wineboot --init >/dev/null 2>&1; wineserver --wait; ctest --output-on-failure --repeat until-pass:2'
+(cd "$windows_build_dir" && "$repo/tests/on_x11.sh" bash -c \
+    'wineboot --init >/dev/null 2>&1; wineserver --wait; ctest --output-on-failure --repeat until-pass:2')
+"$repo/scripts/package-windows.sh"
+version=$(sed -n 's/^ *VERSION \([0-9.]*\)$/\1/p' "$repo/CMakeLists.txt" | head -n 1)
+smoke_test() {
+    "$repo/tests/on_x11.sh" "$repo/tests/windows/smoke_test.sh" \
+        "$repo/dist/soundsize-$version-win64-setup.exe" "$windows_build_dir/broadcast_intl.exe"
+}
+# Like the other tests, run once more before a failure counts.
+smoke_test || { echo "The smoke test failed; once more:"; smoke_test; }

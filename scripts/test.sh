@@ -1,10 +1,19 @@
 #!/usr/bin/env bash
-# Sets everything up on a Debian 12 machine, builds, and runs every test.
+# Sets everything up on a Debian 12 machine, builds, and runs every test:
+# those of the Linux build, then the same program cross-built for Windows
+# and tested under Wine (scripts/test-windows.sh; the first run builds Qt
+# for Windows into the cache, which takes a while). SOUNDSIZE_WINDOWS_TESTS=0
+# leaves the Windows part out.
 set -euo pipefail
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 "$repo/scripts/setup.sh" "$@"
-cd "${SOUNDSIZE_BUILD_DIR:-$repo/build}"
-# A test that fails is run once more before it counts: the window tests on
-# X11 have been seen, rarely and only on a loaded machine, to hang until their
-# timeout. A real fault fails both times.
-ctest --output-on-failure --parallel "$(nproc)" --repeat until-pass:2
+(
+    cd "${SOUNDSIZE_BUILD_DIR:-$repo/build}"
+    # A test that fails is run once more before it counts: the window tests
+    # on X11 have been seen, rarely and only on a loaded machine, to hang
+    # until their timeout. A real fault fails both times.
+    ctest --output-on-failure --parallel "$(nproc)" --repeat until-pass:2
+)
+if [ "${SOUNDSIZE_WINDOWS_TESTS:-1}" != 0 ]; then
+    "$repo/scripts/test-windows.sh"
+fi

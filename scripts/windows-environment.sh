@@ -32,6 +32,6 @@ windows_build() {
     cmake -S "$repo" -B "$windows_build_dir" -G Ninja \
         -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/mingw-w64-x86_64.cmake" -DSOUNDSIZE_QT_WINDOWS="$qt_windows" \
         -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
-        -DCMAKE_BUILD_TYPE=Release -DSOUNDSIZE_BUILD_BENCHMARKS=OFF "$@"
+        -DCMAKE_BUILD_TYPE=Release "$@"
     cmake --build "$windows_build_dir" --parallel "$(nproc)"
 }

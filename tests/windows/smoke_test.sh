@@ -26,6 +26,8 @@ fail() {
 
 export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
 export LC_ALL=ru_RU.UTF-8
+# The program picks its own platform (on_x11.sh names Linux's).
+unset QT_QPA_PLATFORM
 # The "browser": records the address Wine's shell hands to xdg-open.
 mkdir "$work/bin"
 printf '#!/bin/sh\necho "$1" >>"%s"\n' "$work/opened" >"$work/bin/xdg-open"

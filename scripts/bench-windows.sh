@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Start-up to the first painted frame and peak memory of the Windows build
+# under Wine, beside a one-label window built with the same Qt for Windows
+# (bench/startup_memory.py). Sets everything up as test-windows.sh does.
+# Usage: scripts/bench-windows.sh [runs]
+set -euo pipefail
+repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+# shellcheck source=windows-environment.sh
+source "$repo/scripts/windows-environment.sh"
+windows_build
+/usr/bin/python3 "$repo/bench/startup_memory.py" "$windows_build_dir" "${1:-20}"
