@@ -69,13 +69,52 @@ if [ -f "$prefix/.complete" ]; then
     exit 0
 fi
 
-# apt-get source needs a deb-src line for the archive that holds qt6-base.
+# apt-get source needs a deb-src entry for the archive that holds qt6-base:
+# the same address, suite and component as the entry that gave the host's
+# Qt, and signed by the same key (apt refuses two entries for one archive
+# that name different keys).
+# An earlier version of this script wrote a one-line entry without the key,
+# which leaves apt unable to read its sources beside a deb822 entry that
+# names one.
+if [ -e /etc/apt/sources.list.d/soundsize-qt6-source.list ]; then
+    "${sudo[@]}" rm -f /etc/apt/sources.list.d/soundsize-qt6-source.list
+fi
 if ! apt-cache showsrc qt6-base 2>/dev/null | grep -q "^Version: $source_version\$"; then
     read -r uri suite_component < <(apt-cache policy qt6-base-dev \
         | awk '/^ +[0-9]+ https?:\/\// {print $2, $3; exit}')
-    echo "deb-src $uri ${suite_component%%/*} ${suite_component#*/}" \
-        | "${sudo[@]}" tee /etc/apt/sources.list.d/soundsize-qt6-source.list >&2
-    "${sudo[@]}" apt-get update >&2
+    suite=${suite_component%%/*}
+    component=${suite_component#*/}
+    signed_by=$(
+        # deb822 .sources files: the stanza that lists this address and suite.
+        awk -v uri="$uri" -v suite="$suite" 'BEGIN { RS = ""; FS = "\n" }
+            { uris = suites = key = ""
+              for (i = 1; i <= NF; i++) {
+                  if ($i ~ /^URIs:/) uris = $i " "
+                  if ($i ~ /^Suites:/) suites = $i " "
+                  if ($i ~ /^Signed-By: *\//) { key = $i; sub(/^Signed-By: */, "", key) }
+              }
+              if (index(uris, " " uri " ") && index(suites, " " suite " ")) print key }' \
+            /etc/apt/sources.list.d/*.sources 2>/dev/null
+        # One-line entries: deb [signed-by=...] address suite components.
+        grep -hs "^deb .*signed-by=.* ${uri%/}/\? $suite " /etc/apt/sources.list /etc/apt/sources.list.d/*.list \
+            | sed 's/.*signed-by=\([^] ]*\).*/\1/'
+        true
+    )
+    signed_by=$(echo "$signed_by" | grep -m1 . || true)
+    list=/etc/apt/sources.list.d/soundsize-qt6-source.sources
+    {
+        echo "Types: deb-src"
+        echo "URIs: $uri"
+        echo "Suites: $suite"
+        echo "Components: $component"
+        [ -z "$signed_by" ] || echo "Signed-By: $signed_by"
+    } | "${sudo[@]}" tee "$list" >&2
+    # Never leave apt unable to read its sources.
+    if ! "${sudo[@]}" apt-get update >&2; then
+        "${sudo[@]}" rm -f "$list"
+        echo "apt-get update failed with $list; removed it again" >&2
+        exit 1
+    fi
 fi
 
 # An interrupted build goes on where it stopped.
