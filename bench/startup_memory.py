@@ -62,7 +62,7 @@ def one_run(command, environment):
     process = subprocess.Popen(command, env=environment, stderr=subprocess.DEVNULL)
     while True:
         event = connection.next_event()
-        if event.type == X.MapNotify:
+        if event.type == X.MapNotify and is_program_window(event.window):
             window = event.window
             break
     painted = first_full_frame(window)
@@ -79,6 +79,18 @@ def one_run(command, environment):
         time.sleep(0.01)
     connection.close()
     return (painted - started) * 1000.0, usage.ru_maxrss / 1024.0
+
+
+def is_program_window(window):
+    """The program's own window, not one of the small or input-only windows
+    that Wine maps for itself."""
+    try:
+        if window.get_attributes().win_class != X.InputOutput:
+            return False
+        geometry = window.get_geometry()
+    except Exception:  # gone already
+        return False
+    return geometry.width >= 100 and geometry.height >= 100
 
 
 def first_full_frame(window):

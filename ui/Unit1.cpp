@@ -28,9 +28,11 @@ TForm1::TForm1(QWidget *parent)
     ui->setupUi(this);
     scaleDesign(this, fittingScale(this));
 
-    // A fixed window with a system menu and a minimise box, no maximise box.
+    // A fixed window with a system menu and a minimise box, no maximise box;
+    // on Windows with the thin border of a window that cannot be resized,
+    // rather than a sizing border that only refuses to move.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(size());
     setWindowIcon(programIcon());
 

@@ -20,7 +20,8 @@ TAboutBox::TAboutBox(QWidget *parent)
     , ui(std::make_unique<Ui::TAboutBox>())
 {
     ui->setupUi(this);
-    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                   | Qt::MSWindowsFixedSizeDialogHint);
     setWindowIcon(programIcon());
     ui->ProgramIcon->setPixmap(programIcon().pixmap(32, 32));
 

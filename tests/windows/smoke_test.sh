@@ -56,6 +56,12 @@ program_pid=$!
 window=$(timeout 60 xdotool search --sync --onlyvisible --name "^$title\$" | head -n 1) \
     || fail "no window titled \"$title\""
 echo "its window showed"
+# A window that cannot be resized: the same least and greatest size.
+hints=$(xprop -id "$window" WM_NORMAL_HINTS)
+least=$(sed -n 's/.*minimum size: //p' <<<"$hints")
+greatest=$(sed -n 's/.*maximum size: //p' <<<"$hints")
+[ -n "$least" ] && [ "$least" = "$greatest" ] || fail "the window can be resized: $hints"
+echo "its size is fixed at $least"
 
 read_result() {
     # From the first control, Tab to the result box and copy its text.
