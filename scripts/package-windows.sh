@@ -9,8 +9,7 @@ repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # shellcheck source=windows-environment.sh
 source "$repo/scripts/windows-environment.sh"
 windows_build
-version=$(sed -n 's/^ *VERSION \([0-9.]*\)$/\1/p' "$repo/CMakeLists.txt" | head -n 1)
-name=soundsize-$version-win64
+name=$windows_package_name
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -13,10 +13,9 @@ windows_build "$@"
 (cd "$windows_build_dir" && "$repo/tests/on_x11.sh" bash -c \
     'wineboot --init >/dev/null 2>&1; wineserver --wait; ctest --output-on-failure --repeat until-pass:2')
 "$repo/scripts/package-windows.sh"
-version=$(sed -n 's/^ *VERSION \([0-9.]*\)$/\1/p' "$repo/CMakeLists.txt" | head -n 1)
 smoke_test() {
     "$repo/tests/on_x11.sh" "$repo/tests/windows/smoke_test.sh" \
-        "$repo/dist/soundsize-$version-win64-setup.exe" "$windows_build_dir/broadcast_intl.exe"
+        "$repo/dist/$windows_package_name-setup.exe" "$windows_build_dir/broadcast_intl.exe"
 }
 # Like the other tests, run once more before a failure counts.
 smoke_test || { echo "The smoke test failed; once more:"; smoke_test; }

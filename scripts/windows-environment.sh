@@ -8,6 +8,9 @@ repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 source "$repo/scripts/setup.sh"
 windows_build_dir=${SOUNDSIZE_WINDOWS_BUILD_DIR:-$repo/build-windows}
 cache=${SOUNDSIZE_CACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/soundsize}
+# The program's version, and the names package-windows.sh gives its files in dist/.
+version=$(sed -n 's/^ *VERSION \([0-9.]*\)$/\1/p' "$repo/CMakeLists.txt" | head -n 1)
+windows_package_name=soundsize-$version-win64
 
 windows_packages() {
     install_missing_packages "$repo/scripts/debian-packages.txt" "$repo/scripts/debian-packages-windows.txt"

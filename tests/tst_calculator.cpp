@@ -251,8 +251,10 @@ void CalculatorTest::captionsFitDesktopFonts()
         QVERIFY2(metrics.horizontalAdvance(button->text()) + 2 <= caption.width(), qPrintable(button->text()));
         QVERIFY2(metrics.height() - 2 <= caption.height(), qPrintable(button->text()));
     }
-    for (QPushButton *button : {child<QPushButton>("BitBtn1"), about.findChild<QPushButton *>("OKButton")})
-        QVERIFY2(cutCaption(button).isEmpty(), qPrintable(cutCaption(button)));
+    for (QPushButton *button : {child<QPushButton>("BitBtn1"), about.findChild<QPushButton *>("OKButton")}) {
+        const QString cut = cutCaption(button);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut));
+    }
     for (QGroupBox *box : form->findChildren<QGroupBox *>()) {
         QStyleOptionGroupBox option;
         option.initFrom(box);
@@ -358,8 +360,10 @@ void CalculatorTest::buttonCaptionsStayWholeInATightStyle()
     form = std::make_unique<TForm1>();
     TAboutBox about;
 
-    for (QPushButton *button : {child<QPushButton>("BitBtn1"), about.findChild<QPushButton *>("OKButton")})
-        QVERIFY2(cutCaption(button).isEmpty(), qPrintable(cutCaption(button)));
+    for (QPushButton *button : {child<QPushButton>("BitBtn1"), about.findChild<QPushButton *>("OKButton")}) {
+        const QString cut = cutCaption(button);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut));
+    }
     // Where the caption's ink fits such a button, the design keeps its size.
     if (points == 9 && margin == 4)
         QCOMPARE(form->size(), QSize(321, 297));
