@@ -11,11 +11,7 @@ repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 source "$repo/scripts/windows-environment.sh"
 windows_build "$@"
 (cd "$windows_build_dir" && "$repo/tests/on_x11.sh" bash -c \
-    'wineboot --init >/dev/null 2>&1; wineserver --wait; ctest --output-on-failure --repeat until-pass:2')
+    'wineboot --init >/dev/null 2>&1; wineserver --wait; ctest --output-on-failure')
 "$repo/scripts/package-windows.sh"
-smoke_test() {
-    "$repo/tests/on_x11.sh" "$repo/tests/windows/smoke_test.sh" \
-        "$repo/dist/$windows_package_name-setup.exe" "$windows_build_dir/broadcast_intl.exe"
-}
-# Like the other tests, run once more before a failure counts.
-smoke_test || { echo "The smoke test failed; once more:"; smoke_test; }
+"$repo/tests/on_x11.sh" "$repo/tests/windows/smoke_test.sh" \
+    "$repo/dist/$windows_package_name-setup.exe" "$windows_build_dir/broadcast_intl.exe"

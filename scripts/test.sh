@@ -9,10 +9,9 @@ repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 "$repo/scripts/setup.sh" "$@"
 (
     cd "${SOUNDSIZE_BUILD_DIR:-$repo/build}"
-    # A test that fails is run once more before it counts: the window tests
-    # on X11 have been seen, rarely and only on a loaded machine, to hang
-    # until their timeout. A real fault fails both times.
-    ctest --output-on-failure --parallel "$(nproc)" --repeat until-pass:2
+    # Each test runs once: one that fails now and then is broken, and is
+    # mended by waiting for what it needs, never by a second try.
+    ctest --output-on-failure --parallel "$(nproc)"
 )
 if [ "${SOUNDSIZE_WINDOWS_TESTS:-1}" != 0 ]; then
     "$repo/scripts/test-windows.sh"
