@@ -23,5 +23,5 @@ for size in 64 128 256; do
     rsvg-convert -w "$size" -h "$size" soundsize.svg -o "icons/soundsize-${size}.png"
 done
 # The 256-pixel entry is stored as PNG, as Windows expects at that size.
-icotool --create --output=soundsize.ico "${pngs[@]}" --raw=icons/soundsize-256.png
-icotool --list soundsize.ico
+icotool --create --output=windows/soundsize.ico "${pngs[@]}" --raw=icons/soundsize-256.png
+icotool --list windows/soundsize.ico

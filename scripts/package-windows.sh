@@ -64,5 +64,5 @@ rm -f "$repo/dist/$name-setup.exe" "$repo/dist/$name.zip"
     sort -r "$work/folders" | grep -v '^$' | sed 's|/|\\|g; s|^|RMDir "$INSTDIR\\|; s|$|"|'
 } >"$work/uninstall-files.nsh"
 cp "$repo/resources/windows/installer.nsi" "$work/"
-makensis -V2 -DVERSION="$version" -DSTAGE="$stage" -DICON="$repo/resources/soundsize.ico" -DOUTFILE="$repo/dist/$name-setup.exe" "$work/installer.nsi"
+makensis -V2 -DVERSION="$version" -DSTAGE="$stage" -DICON="$repo/resources/windows/soundsize.ico" -DOUTFILE="$repo/dist/$name-setup.exe" "$work/installer.nsi"
 ls -l "$repo/dist/$name-setup.exe" "$repo/dist/$name.zip"

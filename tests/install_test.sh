@@ -28,7 +28,7 @@ for size in 16 32 48 64 128 256; do
         || { echo "FAIL: the ${size}x${size} icon has another size"; status=1; }
 done
 # The Windows icon carries a 256-pixel entry (its directory: width byte 0).
-python3 - "$(dirname "$0")/../resources/soundsize.ico" <<'PYTHON' || { echo "FAIL: the .ico has no 256-pixel image"; status=1; }
+python3 - "$(dirname "$0")/../resources/windows/soundsize.ico" <<'PYTHON' || { echo "FAIL: the .ico has no 256-pixel image"; status=1; }
 import struct, sys
 data = open(sys.argv[1], "rb").read()
 count = struct.unpack_from("<H", data, 4)[0]
