@@ -63,6 +63,7 @@ rm -f "$repo/dist/$name-setup.exe" "$repo/dist/$name.zip"
     sed 's|/|\\|g; s|^|Delete "$INSTDIR\\|; s|$|"|' "$work/files"
     sort -r "$work/folders" | grep -v '^$' | sed 's|/|\\|g; s|^|RMDir "$INSTDIR\\|; s|$|"|'
 } >"$work/uninstall-files.nsh"
-cp "$repo/resources/windows/installer.nsi" "$work/"
-makensis -V2 -DVERSION="$version" -DSTAGE="$stage" -DICON="$repo/resources/windows/soundsize.ico" -DOUTFILE="$repo/dist/$name-setup.exe" "$work/installer.nsi"
+# The build's copy of the script, which carries the version and the icon.
+cp "$windows_build_dir/resources/windows/installer.nsi" "$work/"
+makensis -V2 -DSTAGE="$stage" -DOUTFILE="$repo/dist/$name-setup.exe" "$work/installer.nsi"
 ls -l "$repo/dist/$name-setup.exe" "$repo/dist/$name.zip"

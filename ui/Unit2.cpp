@@ -28,6 +28,7 @@ TAboutBox::TAboutBox(QWidget *parent)
     ui->Copyright->setText(QString::fromUtf8(SOUNDSIZE_MAKER_NOTICE));
     ui->Comments->setText(QString::fromUtf8(SOUNDSIZE_MAKER_ADDRESS));
     ui->Comments->setAccessibleName(ui->Comments->text());
+    ui->Version->setText(QStringLiteral("Version " SOUNDSIZE_SHOWN_VERSION));
     // A screen reader passes over a two-word label such as "Version 1.0"
     // when it reads the dialog out on opening; one more word keeps it heard.
     ui->Version->setAccessibleName(QStringLiteral("Program ") + ui->Version->text().toLower());
