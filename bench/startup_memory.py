@@ -19,6 +19,7 @@ running, so that each run is the program's own start-up, not Wine's.
 Usage: bench/startup_memory.py [build-dir] [runs]   (needs Xvfb, python3-xlib)
 """
 import os
+import select
 import signal
 import statistics
 import subprocess
@@ -43,7 +44,12 @@ def start_xvfb():
         pass_fds=(write_end,), stderr=subprocess.DEVNULL)
     os.close(write_end)
     number = b""
+    # Xvfb writes its display's number once it listens: 30 seconds at most.
+    deadline = time.monotonic() + 30
     while not number.endswith(b"\n"):
+        if not select.select([read_end], [], [], max(0.0, deadline - time.monotonic()))[0]:
+            server.kill()
+            raise RuntimeError("Xvfb did not start within 30 seconds")
         chunk = os.read(read_end, 16)
         if not chunk:
             raise RuntimeError("Xvfb did not start")

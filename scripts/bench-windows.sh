@@ -4,8 +4,7 @@
 # (bench/startup_memory.py). Sets everything up as test-windows.sh does.
 # Usage: scripts/bench-windows.sh [runs]
 set -euo pipefail
-repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-# shellcheck source=windows-environment.sh
-source "$repo/scripts/windows-environment.sh"
+# shellcheck source=scripts/lib/common.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 windows_build
 /usr/bin/python3 "$repo/bench/startup_memory.py" "$windows_build_dir" "${1:-20}"

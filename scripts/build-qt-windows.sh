@@ -7,10 +7,12 @@
 # styles and the PNG reader. A build already in the cache for the same Qt
 # version and options is reused.
 # SOUNDSIZE_CACHE_DIR names the cache (default ~/.cache/soundsize).
+# The build's folder is named after a digest of the Qt source version, the
+# options below, the toolchain file and the patches: a change to any of them
+# means a new build of Qt, from scratch.
 set -euo pipefail
-repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-sudo=()
-[ "$(id -u)" -eq 0 ] || sudo=(sudo)
+# shellcheck source=scripts/lib/common.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 
 # The source package that the host's Qt was built from.
 source_version=$(dpkg-query -W -f='${source:Version}' qt6-base-dev)
@@ -62,7 +64,7 @@ options=(
 patches=("$repo"/scripts/qt-windows-patches/*.patch)
 key=$( (echo "$source_version"; printf '%s\n' "${options[@]}"; cat "$repo/cmake/mingw-w64-x86_64.cmake" "${patches[@]}") \
     | sha256sum | cut -c1-12)
-cache=${SOUNDSIZE_CACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/soundsize}
+cache=$(cache_folder)
 prefix=$cache/qt-$qt_version-win64-$key
 if [ -f "$prefix/.complete" ]; then
     echo "$prefix"
@@ -72,12 +74,11 @@ fi
 # apt-get source needs a deb-src entry for the archive that holds qt6-base:
 # the same address, suite and component as the entry that gave the host's
 # Qt, and signed by the same key (apt refuses two entries for one archive
-# that name different keys).
-# An earlier version of this script wrote a one-line entry without the key,
-# which leaves apt unable to read its sources beside a deb822 entry that
-# names one.
+# that name different keys). A one-line entry of that name, without the
+# key, leaves apt unable to read its sources beside a deb822 entry that
+# names one: it goes.
 if [ -e /etc/apt/sources.list.d/soundsize-qt6-source.list ]; then
-    "${sudo[@]}" rm -f /etc/apt/sources.list.d/soundsize-qt6-source.list
+    as_root rm -f /etc/apt/sources.list.d/soundsize-qt6-source.list
 fi
 if ! apt-cache showsrc qt6-base 2>/dev/null | grep -q "^Version: $source_version\$"; then
     read -r uri suite_component < <(apt-cache policy qt6-base-dev \
@@ -108,12 +109,11 @@ if ! apt-cache showsrc qt6-base 2>/dev/null | grep -q "^Version: $source_version
         echo "Suites: $suite"
         echo "Components: $component"
         [ -z "$signed_by" ] || echo "Signed-By: $signed_by"
-    } | "${sudo[@]}" tee "$list" >&2
+    } | as_root tee "$list" >&2
     # Never leave apt unable to read its sources.
-    if ! "${sudo[@]}" apt-get update >&2; then
-        "${sudo[@]}" rm -f "$list"
-        echo "apt-get update failed with $list; removed it again" >&2
-        exit 1
+    if ! as_root apt-get update >&2; then
+        as_root rm -f "$list"
+        fail "apt-get update failed with $list; removed it again"
     fi
 fi
 

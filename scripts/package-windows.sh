@@ -1,18 +1,17 @@
 #!/usr/bin/env bash
 # Makes the Windows setup program and the portable zip in dist/:
 #   soundsize-<version>-win64-setup.exe (NSIS) and soundsize-<version>-win64.zip
-# from a Release cross build (see windows-environment.sh): the program, the
+# from a Release cross build (windows_build in lib/common.sh): the program, the
 # Qt and MinGW run-time DLLs and Qt plugins it loads, stripped, and Qt's
 # licence texts with where its source comes from.
 set -euo pipefail
-repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-# shellcheck source=windows-environment.sh
-source "$repo/scripts/windows-environment.sh"
+# shellcheck source=scripts/lib/common.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 windows_build
 name=$windows_package_name
 
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+at_exit "rm -rf '$work'"
 stage=$work/$name
 mkdir -p "$stage/platforms" "$stage/styles" "$stage/licenses/Qt"
 
@@ -28,7 +27,7 @@ for dll in libstdc++-6.dll libgcc_s_seh-1.dll; do
     cp "$mingw_runtime/$dll" "$stage/"
 done
 cp /usr/x86_64-w64-mingw32/lib/libwinpthread-1.dll "$stage/"
-find "$stage" -name '*.exe' -o -name '*.dll' | xargs x86_64-w64-mingw32-strip --strip-unneeded
+find "$stage" \( -name '*.exe' -o -name '*.dll' \) -print0 | xargs -0 x86_64-w64-mingw32-strip --strip-unneeded
 
 # Qt is under the LGPL 3 and stays in its own DLLs, which a user may replace.
 cp "$qt_windows/licenses/"* "$stage/licenses/Qt/"

@@ -7,17 +7,17 @@
 # SOUNDSIZE_PACKAGE_WORK names the folder to build in (default: a new
 # temporary one, removed afterwards).
 set -euo pipefail
-repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-# shellcheck source=setup.sh
-source "$repo/scripts/setup.sh"
-install_missing_packages
+# shellcheck source=scripts/lib/common.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
+install_missing_packages --from "$repo/scripts/debian-packages.txt"
 
 work=${SOUNDSIZE_PACKAGE_WORK:-}
 if [ -z "$work" ]; then
     work=$(mktemp -d)
-    trap 'rm -rf "$work"' EXIT
+    at_exit "rm -rf '$work'"
 fi
-version=$(dpkg-parsechangelog -l "$repo/debian/changelog" -S Version)
+# debian/changelog names the same version (the test changelog_version).
+version=$(project_version)
 source_dir="$work/soundsize-$version"
 rm -rf "$source_dir"
 mkdir -p "$source_dir"

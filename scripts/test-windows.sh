@@ -6,9 +6,8 @@
 # setup program made by package-windows.sh, installed and used as a user
 # would (tests/windows/smoke_test.sh).
 set -euo pipefail
-repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-# shellcheck source=windows-environment.sh
-source "$repo/scripts/windows-environment.sh"
+# shellcheck source=scripts/lib/common.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 windows_build "$@"
 (cd "$windows_build_dir" && "$repo/tests/on_x11.sh" bash -c \
     'wineboot --init >/dev/null 2>&1; wineserver --wait; ctest --output-on-failure')

@@ -6,13 +6,10 @@
 # trace. Last, built again in another folder, it must come out byte for byte
 # the same.
 set -euo pipefail
-repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+# shellcheck source=scripts/lib/common.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib/common.sh"
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+at_exit "rm -rf '$work'"
 
 "$repo/scripts/package.sh"
 package=$(ls "$repo"/dist/soundsize_*.deb)

@@ -6,24 +6,18 @@
 # exit.
 # Usage: on_x11.sh smoke_test.sh path/to/soundsize
 set -euo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# shellcheck source=scripts/lib/common.sh
+source "$here/../scripts/lib/common.sh"
 
 program=$1
-here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 title="Ovrik Sound file size calculator"
 read -r screen_width screen_height < <(xwininfo -root | awk '/Width:/ {w=$NF} /Height:/ {h=$NF} END {print w, h}')
 work=$(mktemp -d)
 program_pid=
+at_exit "rm -rf '$work'"
+at_exit '[ -z "$program_pid" ] || kill "$program_pid" 2>/dev/null'
 
-cleanup() {
-    [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
 
 # The program picks its platform as on a desktop.
 unset QT_QPA_PLATFORM XDG_SESSION_TYPE

@@ -6,39 +6,28 @@
 # nothing but the protocol trace meanwhile.
 # Usage: wayland_smoke_test.sh path/to/soundsize
 set -euo pipefail
+# shellcheck source=scripts/lib/common.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib/common.sh"
 
 program=$1
 runtime=$(mktemp -d)
 chmod 700 "$runtime"
-compositor_pid=
-program_pid=
-cleanup() {
-    [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
-    [ -n "$compositor_pid" ] && kill "$compositor_pid" 2>/dev/null || true
-    wait 2>/dev/null || true
-    rm -rf "$runtime"
-}
-trap cleanup EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+# Last, once the compositor and the program have ended.
+at_exit "wait 2>/dev/null; rm -rf '$runtime'"
 
 export XDG_RUNTIME_DIR=$runtime
 unset DISPLAY QT_QPA_PLATFORM
 weston --backend=headless-backend.so --socket=soundsize-test --idle-time=0 --no-config \
     >"$runtime/weston.log" 2>&1 &
-compositor_pid=$!
-for _ in $(seq 100); do
-    [ -S "$runtime/soundsize-test" ] && break
-    sleep 0.05
-done
-[ -S "$runtime/soundsize-test" ] || fail "Weston did not start: $(cat "$runtime/weston.log")"
+at_exit "kill $! 2>/dev/null"
+wait_until 30 test -S "$runtime/soundsize-test" \
+    || fail "Weston did not start within 30 seconds: $(cat "$runtime/weston.log")"
 
 # A Wayland session as a desktop sets it up; Qt then picks its Wayland plugin.
 WAYLAND_DISPLAY=soundsize-test XDG_SESSION_TYPE=wayland WAYLAND_DEBUG=client \
     "$program" >"$runtime/program.log" 2>&1 &
 program_pid=$!
+at_exit "kill $program_pid 2>/dev/null"
 
 painted=
 for _ in $(seq 150); do

@@ -9,22 +9,20 @@
 # Usage: smoke_test.sh setup.exe broadcast_intl.exe
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# shellcheck source=scripts/lib/common.sh
+source "$here/../../scripts/lib/common.sh"
 setup=$(realpath "$1")
 broadcast=$(realpath "$2")
 work=$(mktemp -d)
 program_pid=
-cleanup() {
-    [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
-    wineserver --kill 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+at_exit "rm -rf '$work'"
+at_exit 'wineserver --kill 2>/dev/null'
+at_exit '[ -z "$program_pid" ] || kill "$program_pid" 2>/dev/null'
 
-export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
+wine_environment "$work/prefix"
+# The installed program finds its DLLs beside it, as on Windows, not
+# through the build's WINEPATH.
+unset WINEPATH
 export LC_ALL=ru_RU.UTF-8
 # The program picks its own platform (on_x11.sh names Linux's).
 unset QT_QPA_PLATFORM

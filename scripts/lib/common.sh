@@ -1,0 +1,168 @@
+# shellcheck shell=bash
+# Sourced by the scripts in scripts/ and the shell tests in tests/: what
+# several of them need, one helper for each.
+#
+#   repo                           the source tree's root
+#   fail MESSAGE...                says what went wrong on standard error, exits 1
+#   at_exit COMMAND                runs COMMAND when the script exits, the last one given first
+#   wait_until SECONDS COMMAND...  runs COMMAND until it succeeds; fails after SECONDS
+#   as_root COMMAND...             runs COMMAND as root, through sudo unless root already
+#   install_missing_packages [--from LIST]... [PACKAGE]...
+#                                  installs the Debian packages that this machine lacks
+#   cache_folder                   prints the cache folder (SOUNDSIZE_CACHE_DIR)
+#   project_version                prints the version given in project(VERSION)
+#   start_x11 [SCREEN]             starts Xvfb and openbox and exports DISPLAY
+#   wine_environment PREFIX        sets Wine up quietly on a prefix of its own
+#   wine_dll_path QT-PREFIX        exports WINEPATH for cross-built programs
+#   windows_build [CMAKE-OPTION]...
+#                                  cross-builds for Windows (see below)
+
+repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+
+fail() {
+    echo "${0##*/}: $*" >&2
+    exit 1
+}
+
+# One EXIT trap runs them all, so that helpers and scripts can each add
+# their own clean-up. An interrupted script cleans up too.
+exit_commands=()
+at_exit() {
+    exit_commands+=("$1")
+    trap run_exit_commands EXIT
+    trap 'exit 130' INT
+    trap 'exit 143' TERM
+}
+run_exit_commands() {
+    local i
+    for ((i = ${#exit_commands[@]} - 1; i >= 0; i--)); do
+        eval "${exit_commands[i]}" || true
+    done
+}
+
+wait_until() {
+    local deadline=$((SECONDS + $1))
+    shift
+    until "$@"; do
+        [ "$SECONDS" -lt "$deadline" ] || return 1
+        sleep 0.05
+    done
+}
+
+as_root() {
+    if [ "$(id -u)" -eq 0 ]; then
+        "$@"
+    else
+        sudo "$@"
+    fi
+}
+
+# The packages named, and those listed one a line in each LIST (# starts a
+# comment line).
+install_missing_packages() {
+    local wanted=() missing=() package
+    while [ $# -gt 0 ]; do
+        if [ "$1" = --from ]; then
+            mapfile -t -O "${#wanted[@]}" wanted < <(grep -v -e '^#' -e '^$' "$2")
+            shift 2
+        else
+            wanted+=("$1")
+            shift
+        fi
+    done
+    for package in "${wanted[@]}"; do
+        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' \
+            || missing+=("$package")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+
+    echo "Installing Debian packages: ${missing[*]}"
+    as_root apt-get update
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
+}
+
+# Where builds that outlive a source tree are kept: Qt for Windows, Wine's prefix.
+cache_folder() {
+    echo "${SOUNDSIZE_CACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/soundsize}"
+}
+
+project_version() {
+    local version
+    version=$(sed -n '/^project(/,/)/ s/^ *VERSION \([0-9][0-9.]*\).*/\1/p' "$repo/CMakeLists.txt")
+    [ -n "$version" ] || fail "no VERSION in project() of $repo/CMakeLists.txt"
+    echo "$version"
+}
+
+# A virtual X display with a window manager, stopped when the script exits.
+# It waits for each to start, 30 seconds at most, and fails saying why.
+start_x11() {
+    local screen=${1:-1024x768x24} folder pid
+    folder=$(mktemp -d)
+    at_exit "rm -rf '$folder'"
+    Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$folder/display" 2>"$folder/xvfb.log" &
+    pid=$!
+    at_exit "kill $pid 2>/dev/null"
+    wait_until 30 either "test -s '$folder/display'" "$pid" && [ -s "$folder/display" ] \
+        || fail "Xvfb did not start: $(cat "$folder/xvfb.log")"
+    DISPLAY=":$(head -n 1 "$folder/display")"
+    export DISPLAY
+    unset WAYLAND_DISPLAY
+
+    openbox --config-file /dev/null >"$folder/openbox.log" 2>&1 &
+    pid=$!
+    at_exit "kill $pid 2>/dev/null"
+    wait_until 30 either window_manager_running "$pid" && window_manager_running \
+        || fail "openbox did not start: $(cat "$folder/openbox.log")"
+}
+window_manager_running() {
+    [[ $(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null) == *"window id"* ]]
+}
+# Whether CONDITION holds or the process PID has ended: no use waiting longer.
+either() {
+    eval "$1" || ! kill -0 "$2" 2>/dev/null
+}
+
+# No prompts to install Mono or Gecko, which nothing here uses; quiet.
+wine_environment() {
+    export WINEPREFIX=$1 WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+}
+
+# Where Wine finds the DLLs of a cross-built program: Qt's and the MinGW
+# run-time's. (tests/CMakeLists.txt gives the tests the same path.)
+wine_dll_path() {
+    local runtime
+    runtime=$(mingw_runtime_folder)
+    export WINEPATH="$1/bin;$runtime;/usr/x86_64-w64-mingw32/lib"
+}
+mingw_runtime_folder() {
+    dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++-6.dll)"
+}
+
+# The Windows build: installs what the cross build needs, builds (or finds)
+# Qt for Windows, sets Wine up to run what is built, and configures and
+# builds SOUNDSIZE_WINDOWS_BUILD_DIR (build-windows/) with the options
+# given. Sets windows_build_dir, qt_windows, mingw_runtime, version and
+# windows_package_name (the name of package-windows.sh's files in dist/).
+# shellcheck disable=SC2034 # those are for the scripts that call it
+windows_build() {
+    install_missing_packages --from "$repo/scripts/debian-packages.txt" \
+        --from "$repo/scripts/debian-packages-windows.txt"
+    # Russian regional settings for Wine come from the Linux locale.
+    if ! locale -a 2>/dev/null | grep -qi '^ru_RU\.utf-\?8$'; then
+        echo "ru_RU.UTF-8 UTF-8" | as_root tee -a /etc/locale.gen >/dev/null
+        as_root locale-gen ru_RU.UTF-8
+    fi
+
+    windows_build_dir=${SOUNDSIZE_WINDOWS_BUILD_DIR:-$repo/build-windows}
+    version=$(project_version)
+    windows_package_name=soundsize-$version-win64
+    qt_windows=$("$repo/scripts/build-qt-windows.sh")
+    mingw_runtime=$(mingw_runtime_folder)
+    wine_environment "$(cache_folder)/wine-prefix"
+    wine_dll_path "$qt_windows"
+    cmake -S "$repo" -B "$windows_build_dir" -G Ninja \
+        -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/mingw-w64-x86_64.cmake" -DSOUNDSIZE_QT_WINDOWS="$qt_windows" \
+        -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+        -DCMAKE_BUILD_TYPE=Release "$@"
+    cmake --build "$windows_build_dir" --parallel "$(nproc)"
+}
