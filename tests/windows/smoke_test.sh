@@ -20,9 +20,6 @@ at_exit 'wineserver --kill 2>/dev/null'
 at_exit '[ -z "$program_pid" ] || kill "$program_pid" 2>/dev/null'
 
 wine_environment "$work/prefix"
-# The installed program finds its DLLs beside it, as on Windows, not
-# through the build's WINEPATH.
-unset WINEPATH
 export LC_ALL=ru_RU.UTF-8
 # The program picks its own platform (on_x11.sh names Linux's).
 unset QT_QPA_PLATFORM
