@@ -1,7 +1,6 @@
 #include "core/sound_size.h"
 
 #include <algorithm>
-#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -72,74 +71,9 @@ bool roundUp(char *digit, int count)
     return true;
 }
 
-// The exact path: a positive double is a whole number over a power of two.
-// When that power is at most 2^60 (every size the calculator can produce is
-// one over 2^23 at most), its decimal digits come straight from integer
-// arithmetic, which costs a fraction of a general formatter. Returns false
-// for values out of its reach.
-bool exactDigits18(double value, DecimalDigits &digits)
-{
-    int binaryExponent = 0;
-    const double fraction = std::frexp(value, &binaryExponent);
-    auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
-    int shift = 53 - binaryExponent; // value = mantissa / 2^shift
-    const int trailingZeros = std::countr_zero(mantissa);
-    mantissa >>= trailingZeros;
-    shift -= trailingZeros;
-
-    std::uint64_t integerPart = 0;
-    std::uint64_t remainder = 0;
-    if (shift <= 0) {
-        if (-shift >= std::countl_zero(mantissa))
-            return false;
-        integerPart = mantissa << -shift;
-        shift = 0;
-    } else {
-        if (shift > 60)
-            return false;
-        integerPart = mantissa >> shift;
-        remainder = mantissa & ((std::uint64_t{1} << shift) - 1);
-    }
-    const std::uint64_t remainderMask = shift == 0 ? 0 : (std::uint64_t{1} << shift) - 1;
-
-    // Nineteen digits: eighteen and the one that decides their rounding.
-    char wide[19];
-    int count = 0;
-    const auto take = [&](char d) {
-        if (count < 19)
-            wide[count++] = d;
-    };
-    if (integerPart != 0) {
-        char integerText[24];
-        const auto end = std::to_chars(integerText, integerText + sizeof integerText, integerPart).ptr;
-        digits.exponent = static_cast<int>(end - integerText) - 1;
-        std::for_each(integerText, end, take);
-    } else {
-        digits.exponent = -1;
-    }
-    while (remainder != 0 && count < 19) {
-        remainder *= 10;
-        const auto d = static_cast<char>('0' + (remainder >> shift));
-        remainder &= remainderMask;
-        if (count == 0 && d == '0')
-            --digits.exponent; // a leading zero of the fraction
-        else
-            take(d);
-    }
-    std::fill(wide + count, wide + 19, '0');
-
-    std::copy(wide, wide + 18, digits.digit);
-    // A tie needs no rule of its own here: rounding the 18th digit changes
-    // the 15-digit result only by carrying into the 16th, which takes an
-    // 18th digit of 9, and a half rounds that up under ties-to-even too.
-    if (wide[18] >= '5' && roundUp(digits.digit, 18))
-        ++digits.exponent;
-    return true;
-}
-
-// Any other value: the library's correctly rounded scientific form,
-// "d.ddddddddddddddddde±x", which rounds ties to even as well.
-void libraryDigits18(double value, DecimalDigits &digits)
+// The value's first 18 significant digits, correctly rounded with ties to
+// even: the library's scientific form "d.ddddddddddddddddde±x".
+void digits18(double value, DecimalDigits &digits)
 {
     char scientific[40];
     const auto written = std::to_chars(scientific, scientific + sizeof scientific, value,
@@ -252,8 +186,7 @@ std::string formatSize(double size, std::string_view decimalSeparator)
     // First the value's digits rounded to 18 significant places.
     const bool negative = size < 0;
     DecimalDigits digits;
-    if (!exactDigits18(std::fabs(size), digits))
-        libraryDigits18(std::fabs(size), digits);
+    digits18(std::fabs(size), digits);
 
     // Then cut to 15, the 16th digit rounding half upward and carrying
     // through nines; a carry out of the first digit gives one more place.

@@ -1,5 +1,7 @@
 #include "ui/DesignScale.h"
 
+#include "ui/LineEditRoom.h"
+
 #include <QAbstractButton>
 #include <QGroupBox>
 #include <QImage>
@@ -24,9 +26,6 @@ namespace {
 
 // What keeps a text clear of the control next to it.
 constexpr int clearance = 2;
-// A line edit's own inner margin on each side, and the cursor after the text.
-constexpr int lineEditTextMargin = 2;
-constexpr int cursorWidth = 1;
 // A button's focus frame around its caption.
 constexpr int focusFrameMargin = 2;
 
@@ -240,7 +239,7 @@ void addLineEditDemands(const QLineEdit *edit, std::vector<Demand> &demands)
     const QRect contents = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit);
     const QFontMetrics metrics = edit->fontMetrics();
     demands.push_back({widestTextWidth(edit, edit->text()),
-                       contents.width() - 2 * lineEditTextMargin - cursorWidth, edit->width()});
+                       lineEditTextRoom(contents.width()), edit->width()});
     demands.push_back({inkHeight(metrics), contents.height(), edit->height()});
 }
 
@@ -256,7 +255,7 @@ void addSpinBoxDemands(const QSpinBox *box, std::vector<Demand> &demands)
     const QFontMetrics metrics = box->fontMetrics();
     const int widest = std::max(metrics.horizontalAdvance(box->locale().toString(box->maximum())),
                                 metrics.horizontalAdvance(box->locale().toString(box->minimum())));
-    demands.push_back({widest, field.width() - 2 * lineEditTextMargin - cursorWidth, box->width()});
+    demands.push_back({widest, lineEditTextRoom(field.width()), box->width()});
     demands.push_back({inkHeight(metrics), field.height(), box->height()});
 }
 

@@ -1,5 +1,7 @@
 #include "ui/FittingLineEdit.h"
 
+#include "ui/LineEditRoom.h"
+
 #include <QStyle>
 #include <QStyleOptionFrame>
 
@@ -16,8 +18,8 @@ int FittingLineEdit::room() const
 {
     QStyleOptionFrame option;
     initStyleOption(&option);
-    return style()->subElementRect(QStyle::SE_LineEditContents, &option, this).width() - textMargins().left()
-           - textMargins().right() - 4; // the line edit's own inner margin and the cursor
+    return lineEditTextRoom(style()->subElementRect(QStyle::SE_LineEditContents, &option, this).width()
+                            - textMargins().left() - textMargins().right());
 }
 
 void FittingLineEdit::fitFont()

@@ -11,6 +11,23 @@ class TForm1;
 
 // The calculator window: every input of the calculation and its result,
 // recalculated on each change of any input.
+//
+// Its components keep their designed names (Unit1.ui), so that the design
+// and this code can be read side by side:
+//
+//   Panel4, GroupBox1       the duration: `minutes` and `seconds` spin boxes,
+//                           labelled by Label1 "Мин" and Label2 "Сек"
+//   Panel1, RadioGroup2     the channels: `stereo`, and RadioButton3 = mono
+//   Panel3, RadioGroup1     the frequency: f1…f6 the presets 48000, 44100,
+//                           32000, 22000, 11000, 8000 Hz; f7 "Нестанд.", the
+//                           free entry, whose five-place field is MaskEdit1
+//   Panel2, RadioGroup3     the bit depth: b1…b4 = 24, 16, 8, 4 bits
+//   Label3, Panel5, Edit1   "Размер:", the unit caption (Panel5) and the
+//                           read-only result box (Edit1) inside it
+//   BitBtn1                 "?": opens the About box
+//
+// The radio buttons of a group are siblings on their panel (PanelN), which
+// makes them exclusive; the RadioGroupN frames only draw the titled frame.
 class TForm1 : public QWidget
 {
     Q_OBJECT

@@ -11,6 +11,17 @@ class TAboutBox;
 // The About box: the program's name, version and maker, and the maker's
 // web address as a link that turns blue under the pointer and opens in the
 // user's browser.
+//
+// Its components keep their designed names (Unit2.ui):
+//
+//   Panel1        the raised panel behind the texts; the pointer over it
+//                 turns the address black again
+//   ProgramIcon   the program's icon
+//   ProductName   "Ovrik Sound file size calculator"
+//   Version       "Version 1.0"
+//   Copyright     the maker's notice line
+//   Comments      the maker's web address, the link
+//   OKButton      "OK", the default button: Enter closes the box
 class TAboutBox : public QDialog
 {
     Q_OBJECT
