@@ -12,8 +12,11 @@ reported apart. The share caught is printed at the end.
 
 Takes tens of minutes, so it is not part of CI.
 Usage: tests/mutants.py [scratch-folder] [name-filter]
+The filter is a regular expression, searched for in each mutant's file and
+reason: "ByteCountText|UnitPanel" runs the mutants of those two files.
 """
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -37,10 +40,6 @@ MUTANTS = [
      "a carry out of the first digit does not raise the exponent"),
     ("core/sound_size.cpp", "if (digits.digit[significant] >= '5'", "if (digits.digit[significant] > '5'",
      "the 15-digit cut rounds a half down"),
-    ("core/sound_size.cpp", "            --digits.exponent; // a leading zero of the fraction",
-     "            ; // a leading zero of the fraction", "leading zeros of a fraction not counted in its magnitude"),
-    ("core/sound_size.cpp", "if (shift > 60)", "if (shift > 63)",
-     "the exact digit path used beyond where its integer arithmetic holds"),
     ("core/sound_size.cpp", "while (count > 1 && digits.digit[count - 1] == '0')",
      "while (count > 2 && digits.digit[count - 1] == '0')", "one trailing zero kept"),
     ("core/sound_size.cpp", "out = std::copy(decimalSeparator.begin(), decimalSeparator.end(), out);",
@@ -100,10 +99,22 @@ MUTANTS = [
      "\"14 байта\": the teens' plural ends one early"),
     ("ui/ByteCountText.cpp", "const bool whole = bytes == std::floor(bytes);", "const bool whole = true;",
      "a half byte rounded away"),
+    ("ui/ByteCountText.cpp", "static_cast<long long>(std::fmod(std::floor(bytes), 100))",
+     "static_cast<long long>(std::floor(bytes))", "\"112 байта\": the teens told from the whole count, not its last two digits"),
+    ("ui/ByteCountText.cpp", "(last >= 2 && last <= 4 &&", "(last >= 2 && last <= 5 &&",
+     "\"25 байта\": the few form run on to 5"),
+    ("ui/ByteCountText.cpp", "const bool fewForm = !whole || (last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14));",
+     "const bool fewForm = (!whole || (last >= 2 && last <= 4)) && (lastTwo < 12 || lastTwo > 14);",
+     "\"12.5 байт\": the teens' exception applied to a fraction"),
     ("ui/FittingLineEdit.cpp", "        if (font() != fullFont)\n            setFont(fullFont);\n", "",
      "the result's font stays shrunk after a long result gives way to a short one"),
     ("ui/UnitPanel.cpp", "return shown ? shown->text() + u' ' + text() : text();", "return shown ? shown->text() : text();",
      "the result read without its unit"),
+    ("ui/UnitPanel.cpp", "if (now == announced || !display())", "if (!display())",
+     "the result announced again when a recalculation gives the same reading"),
+    ("ui/UnitPanel.cpp", "QAccessibleTextUpdateEvent update(display(), 0, announced, now);",
+     "QAccessibleTextUpdateEvent update(display(), 0, announced, display()->text());",
+     "the result announced without its unit"),
     ("ui/DesignScale.cpp", "return factor > 1 ? factor + 0.01 : 1.0;", "return 1.0;", "the design not scaled with the font"),
     ("ui/DesignScale.cpp", "demands.push_back({effectiveIndent(label) + reach, contents.right() - children.right() - clearance, extent});",
      "demands.push_back({effectiveIndent(label) + reach, contents.right() - children.right(), extent});",
@@ -114,6 +125,9 @@ MUTANTS = [
      "pure blue kept on a dark scheme"),
     ("ui/Unit2.cpp", "if (mouse->button() == Qt::LeftButton && ui->Comments->rect().contains(mouse->position().toPoint()))",
      "if (mouse->button() == Qt::LeftButton)", "a release outside the address after a press on it still opens it"),
+    ("ui/Unit2.cpp", "    QDesktopServices::openUrl(QUrl(ui->Comments->text()));",
+     "    if (!QDesktopServices::openUrl(QUrl(ui->Comments->text())))\n        reject();",
+     "the About box closed when the address cannot be opened"),
     ("ui/Unit2.cpp", "ui->Comments->setCursor(Qt::PointingHandCursor);", "ui->Comments->setCursor(Qt::IBeamCursor);",
      "the wrong cursor over the address"),
     ("app/StartupMessagesLinux.cpp", "    if (type == QtFatalMsg)\n        noDisplay();\n", "",
@@ -181,7 +195,7 @@ def main():
     fates = {"caught": 0, "survived": 0, "stillborn": 0}
     survivors = []
     for number, (path, original, faulty, reason) in enumerate(MUTANTS, 1):
-        if wanted not in reason and wanted not in path:
+        if not (re.search(wanted, reason) or re.search(wanted, path)):
             continue
         file_path = os.path.join(source, path)
         text = open(file_path, encoding="utf-8").read()

@@ -252,7 +252,9 @@ void AboutBoxTest::keyboardLeavesAddressColour()
     QDesktopServices::setUrlHandler(QStringLiteral("https"), &browser, "openUrl");
     showBox();
     auto *address = child<QLabel>("Comments");
+    // Blue first: black is also how the address starts, before any pointer.
     QTest::mouseMove(address, address->rect().center());
+    QTRY_COMPARE(addressColour(), QColor(0, 0, 255));
     QTest::mouseMove(child<QWidget>("Panel1"), QPoint(5, 5));
     QTRY_COMPARE(addressColour(), QColor(0, 0, 0));
 
@@ -285,11 +287,31 @@ void AboutBoxTest::clickHandsAddressToBrowser()
 
 void AboutBoxTest::failedOpenLeavesDialogOpen()
 {
-    // No handler and no desktop to ask: the open fails.
-    showBox();
-    QTest::mouseClick(child<QLabel>("Comments"), Qt::LeftButton);
-    QVERIFY(box->isVisible());
-    QVERIFY(QApplication::activeModalWidget() == nullptr || QApplication::activeModalWidget() == box.get());
+    // A browser that cannot take the address: Qt asks the handler, finds no
+    // way to hand it over and reports the open as failed, which it says in
+    // this warning (the test fails if it is not given).
+    QObject unreachableBrowser;
+    unreachableBrowser.setObjectName("unreachable browser");
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), &unreachableBrowser, "openUrl");
+    auto forget = qScopeGuard([] { QDesktopServices::unsetUrlHandler(QStringLiteral("https")); });
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("invokeMethod: No such method QObject::openUrl\\(QUrl\\)"));
+
+    // Shown as the program shows it, in its own modal loop: a failure that
+    // closed the box would end the loop.
+    bool openAfterFailure = false;
+    QTimer::singleShot(0, box.get(), [&] {
+        auto close = qScopeGuard([&] { QTest::keyClick(box.get(), Qt::Key_Escape); });
+        box->activateWindow();
+        if (!QTest::qWaitForWindowActive(box.get()))
+            return;
+        QTest::mouseClick(child<QLabel>("Comments"), Qt::LeftButton);
+        QApplication::processEvents();
+        openAfterFailure = box->isVisible() && QApplication::activeModalWidget() == box.get();
+    });
+    const int answer = box->exec();
+    QVERIFY(openAfterFailure);
+    // Closed by the Escape key at the end, not by the failure.
+    QCOMPARE(answer, int(QDialog::Rejected));
 }
 
 void AboutBoxTest::spaceOnFocusedAddressOpensIt()

@@ -107,6 +107,7 @@ private slots:
     void resultIsReadWithItsUnit();
     void tabIntoAGroupFocusesOnlyItsCheckedButton_data();
     void tabIntoAGroupFocusesOnlyItsCheckedButton();
+    void resultIsAnnouncedOncePerChange();
     void firstChangeReplacesPlaceholder();
     void choices_data();
     void choices();
@@ -450,8 +451,16 @@ void CalculatorTest::resultIsReadWithItsUnit_data()
     QTest::newRow("three bytes") << "3" << 0 << 2 << "0.0029296875 КБ" << "3 байта";
     QTest::newRow("twelve bytes") << "12" << 0 << 2 << "0.01171875 КБ" << "12 байт";
     QTest::newRow("fourteen bytes") << "14" << 0 << 2 << "0.013671875 КБ" << "14 байт";
+    QTest::newRow("twenty-one bytes") << "21" << 0 << 2 << "0.0205078125 КБ" << "21 байт";
     QTest::newRow("twenty-two bytes") << "22" << 0 << 2 << "0.021484375 КБ" << "22 байта";
+    QTest::newRow("twenty-five bytes") << "25" << 0 << 2 << "0.0244140625 КБ" << "25 байт";
+    QTest::newRow("a hundred and eleven bytes") << "111" << 0 << 2 << "0.1083984375 КБ" << "111 байт";
+    QTest::newRow("a hundred and twelve bytes") << "112" << 0 << 2 << "0.109375 КБ" << "112 байт";
+    QTest::newRow("a hundred and twenty-two bytes") << "122" << 0 << 2 << "0.119140625 КБ" << "122 байта";
+    QTest::newRow("a million and one bytes") << "9901" << 3 << 22 << "976.5634765625 КБ" << "1,000,001 байт";
     QTest::newRow("a half byte over") << "1" << 0 << 3 << "0.00146484375 КБ" << "1.5 байта";
+    // A fraction takes "байта" even where its whole part is a teen.
+    QTest::newRow("twelve and a half bytes") << "25" << 0 << 1 << "0.01220703125 КБ" << "12.5 байта";
     QTest::newRow("the largest") << "99999" << 999 << 59 << "34331.3598690033 МБ" << "35,999,040,006 байт";
 }
 
@@ -503,6 +512,21 @@ void CalculatorTest::tabIntoAGroupFocusesOnlyItsCheckedButton_data()
 
 namespace {
 
+// Why a test of what a screen reader hears cannot run: Qt tells assistive
+// technology nothing while its bridge to one is inactive, as on the
+// offscreen platform, and on X11 without the accessibility bus.
+constexpr char noAccessibilityLayer[] = "no screen reader could listen here: Qt's accessibility bridge is inactive"
+                                        " (CTest runs this on X11 with the accessibility bus)";
+
+// Whether Qt's bridge to assistive technology is active. On X11, told to
+// be always on, it connects to the accessibility bus shortly after start-up.
+bool accessibilityIsActive()
+{
+    if (qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"))
+        return QTest::qWaitFor([] { return QAccessible::isActive(); }, 10000);
+    return QAccessible::isActive();
+}
+
 // Every widget that takes the focus, as the accessibility layer reports it
 // (where the platform has one) and as focus-in events show it.
 QList<QObject *> focusedForAccessibility;
@@ -535,13 +559,12 @@ void CalculatorTest::tabIntoAGroupFocusesOnlyItsCheckedButton()
     QFETCH(QString, to);
 
     child<QWidget>(from.toLatin1().constData())->setFocus(Qt::TabFocusReason);
+    const bool listened = accessibilityIsActive();
     focusedForAccessibility.clear();
     FocusRecorder recorder;
     qApp->installEventFilter(&recorder);
     QAccessible::installUpdateHandler(recordAccessibleFocus);
-    QAccessible::setActive(true);
     auto restore = qScopeGuard([&] {
-        QAccessible::setActive(false);
         QAccessible::installUpdateHandler(nullptr);
         qApp->removeEventFilter(&recorder);
     });
@@ -550,11 +573,63 @@ void CalculatorTest::tabIntoAGroupFocusesOnlyItsCheckedButton()
     QCOMPARE(QApplication::focusWidget()->objectName(), to);
     const QList<QObject *> landed{QApplication::focusWidget()};
     QCOMPARE(recorder.focusedIn, landed);
-    // Qt reports focus to assistive technology exactly where focus moves;
-    // it does so only while a screen reader listens on the accessibility
-    // bus, which neither platform has here.
-    if (QAccessible::isActive())
-        QCOMPARE(focusedForAccessibility, landed);
+    // Qt reports focus to assistive technology exactly where focus moves,
+    // but only while its bridge to a screen reader is active.
+    if (!listened)
+        QSKIP(noAccessibilityLayer);
+    QCOMPARE(focusedForAccessibility, landed);
+}
+
+namespace {
+
+// What the result box tells a screen reader: each reading it announces, as
+// the text that replaced the one before. Qt's own line edit also reports
+// its bare number, which carries no unit.
+struct Announcement
+{
+    QString removed;
+    QString inserted;
+    bool operator==(const Announcement &) const = default;
+};
+QList<Announcement> announcedReadings;
+void recordAnnouncement(QAccessibleEvent *event)
+{
+    if (event->type() != QAccessible::TextUpdated || event->object()->objectName() != QLatin1String("Edit1"))
+        return;
+    const auto *update = static_cast<QAccessibleTextUpdateEvent *>(event);
+    if (update->textInserted().contains(u' '))
+        announcedReadings << Announcement{update->textRemoved(), update->textInserted()};
+}
+
+} // namespace
+
+QT_BEGIN_NAMESPACE
+namespace QTest {
+template<>
+char *toString(const Announcement &announcement)
+{
+    return QTest::toString(announcement.removed + QStringLiteral(" -> ") + announcement.inserted);
+}
+} // namespace QTest
+QT_END_NAMESPACE
+
+void CalculatorTest::resultIsAnnouncedOncePerChange()
+{
+    if (!accessibilityIsActive())
+        QSKIP(noAccessibilityLayer);
+    announcedReadings.clear();
+    QAccessible::installUpdateHandler(recordAnnouncement);
+    auto restore = qScopeGuard([] { QAccessible::installUpdateHandler(nullptr); });
+
+    stepUp("seconds", 1);
+    QCOMPARE(announcedReadings, (QList<Announcement>{{"000 кБ", "172.265625 КБ"}}));
+    // The free entry starts at 44100 Hz: a recalculation with the same reading.
+    click("f7");
+    QCOMPARE(result(), QString("172.265625"));
+    click("f2"); // and back to the preset of the same frequency
+    stepUp("minutes", 1);
+    QCOMPARE(announcedReadings, (QList<Announcement>{{"000 кБ", "172.265625 КБ"},
+                                                     {"172.265625 КБ", "10.2619171142578 МБ"}}));
 }
 
 void CalculatorTest::firstChangeReplacesPlaceholder()

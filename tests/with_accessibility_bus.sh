@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Runs a command with the accessibility layer of Qt's X11 platform really
+# active, as under a screen reader: inside a session bus (dbus-run-session),
+# with the accessibility bus started and Qt's bridge told to connect to it
+# without waiting for a screen reader to ask. Run inside on_x11.sh, since the
+# bus launcher also publishes its address on the X display.
+# Usage: dbus-run-session -- on_x11.sh with_accessibility_bus.sh command [arguments...]
+set -euo pipefail
+[ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || { echo "no session bus: run under dbus-run-session" >&2; exit 1; }
+
+# Asking for the address starts the bus through its D-Bus activation file
+# and answers once it is up; the time limit stops a launcher that hangs.
+dbus-send --session --print-reply --reply-timeout=20000 --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress \
+    >/dev/null || { echo "the accessibility bus did not start" >&2; exit 1; }
+
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+exec "$@"
