@@ -357,7 +357,7 @@ void AboutBoxTest::screenReaderSeesDialogTextsAndLink()
 void AboutBoxTest::questionButtonShowsSameInstanceModally()
 {
     TForm1 calculator;
-    AboutBox = box.get();
+    const auto shownByQuestionButton = aboutBoxShownByQuestionButton(box.get());
     calculator.show();
     QVERIFY(QTest::qWaitForWindowActive(&calculator));
     auto *result = calculator.findChild<QLineEdit *>("Edit1");
@@ -379,7 +379,6 @@ void AboutBoxTest::questionButtonShowsSameInstanceModally()
         QVERIFY(!mono->isChecked());
         QCOMPARE(result->text(), QString("000"));
     }
-    AboutBox = nullptr;
 }
 
 QTEST_MAIN(AboutBoxTest)

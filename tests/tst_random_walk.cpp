@@ -131,6 +131,7 @@ QString RandomWalkTest::inconsistency(TForm1 &window)
 void RandomWalkTest::windowStaysConsistent()
 {
     previousHandler = qInstallMessageHandler(quietRaise);
+    const auto restoreHandler = qScopeGuard([] { qInstallMessageHandler(previousHandler); });
     const quint64 seed = qEnvironmentVariableIsSet("SOUNDSIZE_WALK_SEED")
                              ? qEnvironmentVariable("SOUNDSIZE_WALK_SEED").toULongLong()
                              : 20261214;
@@ -140,7 +141,7 @@ void RandomWalkTest::windowStaysConsistent()
 
     TForm1 window;
     TAboutBox aboutBox;
-    AboutBox = &aboutBox;
+    const auto shownByQuestionButton = aboutBoxShownByQuestionButton(&aboutBox);
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
     auto *field = namedChild<MaskedDigitEdit>(&window, "MaskEdit1");
@@ -198,8 +199,6 @@ void RandomWalkTest::windowStaysConsistent()
         if (!problem.isEmpty())
             QFAIL(qPrintable(QStringLiteral("seed %1, step %2 (%3): %4").arg(seed).arg(step).arg(action, problem)));
     }
-    AboutBox = nullptr;
-    qInstallMessageHandler(previousHandler);
 }
 
 QTEST_MAIN(RandomWalkTest)
