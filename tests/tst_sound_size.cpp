@@ -80,13 +80,13 @@ void SoundSizeTest::formatsRoundingEdges_data()
     QTest::newRow("negative") << -2.5 << "-2.5";
     // The 18-digit form ends in ...500, so the cut rounds up; cutting the
     // exact digits straight to 15 would round down.
-    QTest::newRow("double rounding, exact digits") << 1.000000000000145 << "1.00000000000015";
-    QTest::newRow("double rounding, library digits") << 5.000000000000995e-05 << "0.00005000000000001";
-    QTest::newRow("tiny, beyond the exact digits") << 1e-5 << "0.00001";
-    // 2^-62 and 3 × 2^-63: past 2^-60 the exact path's integers would overflow.
+    QTest::newRow("double rounding, 18 digits end in 500") << 1.000000000000145 << "1.00000000000015";
+    QTest::newRow("double rounding, small value") << 5.000000000000995e-05 << "0.00005000000000001";
+    QTest::newRow("tiny") << 1e-5 << "0.00001";
+    // 2^-62 and 3 × 2^-63: binary fractions with far more than 18 digits.
     QTest::newRow("2^-62") << std::ldexp(1.0, -62) << "0.000000000000000000216840434497101";
     QTest::newRow("3 × 2^-63") << std::ldexp(3.0, -63) << "0.000000000000000000325260651745651";
-    QTest::newRow("huge, beyond the exact digits") << 1e30 << "1000000000000000000000000000000";
+    QTest::newRow("huge") << 1e30 << "1000000000000000000000000000000";
 }
 
 void SoundSizeTest::formatsRoundingEdges()
