@@ -1,14 +1,27 @@
 #pragma once
 
+// What the window tests share: finding a component by its design name, the
+// calculator window opened for each test and the steps a user takes on it,
+// and the About box that its "?" button shows.
+
+#include "ui/MaskedDigitEdit.h"
+#include "ui/StepSpinBox.h"
+#include "ui/Unit1.h"
 #include "ui/Unit2.h"
 
+#include <QtTest>
+
 #include <QAbstractSpinBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QObject>
 #include <QPoint>
+#include <QRadioButton>
 #include <QScopeGuard>
 #include <QStyle>
 #include <QStyleOptionSpinBox>
 
+#include <memory>
 #include <utility>
 
 // A window's component by its design name; a missing one ends the test run,
@@ -39,3 +52,56 @@ inline QPoint spinBoxButtonCentre(QAbstractSpinBox *box, QStyle::SubControl butt
 {
     return qScopeGuard([previous = std::exchange(AboutBox, box)] { AboutBox = previous; });
 }
+
+// A real calculator window, opened afresh for each test function, driven
+// with key and mouse events and read as a user sees it: the result box, the
+// unit caption and the controls. A test class derives from it beside
+// QObject and opens and closes the window from its init() and cleanup().
+class CalculatorFixture
+{
+protected:
+    void openCalculator()
+    {
+        form = std::make_unique<TForm1>();
+        form->show();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    }
+    void closeCalculator() { form.reset(); }
+
+    template<typename T>
+    T *child(const char *name) const
+    {
+        return namedChild<T>(form.get(), name);
+    }
+    QString result() const { return child<QLineEdit>("Edit1")->text(); }
+    QString unit() const { return child<QLabel>("Panel5")->text(); }
+
+    // Clicks on the button's round indicator, which is always within the part
+    // that reacts, however short the caption.
+    void click(const char *radioButton)
+    {
+        auto *button = child<QRadioButton>(radioButton);
+        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(7, button->height() / 2));
+    }
+
+    void stepUp(const char *spinBox, int times)
+    {
+        auto *box = child<StepSpinBox>(spinBox);
+        box->setFocus();
+        for (int i = 0; i < times; ++i)
+            QTest::keyClick(box, Qt::Key_Up);
+    }
+
+    // Chooses "Нестанд." and types digits over the whole field from the left.
+    void chooseFreeEntry(const QString &digits)
+    {
+        click("f7");
+        auto *field = child<MaskedDigitEdit>("MaskEdit1");
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_Home);
+        QTest::keyClick(field, Qt::Key_End, Qt::ShiftModifier);
+        QTest::keyClicks(field, digits);
+    }
+
+    std::unique_ptr<TForm1> form;
+};

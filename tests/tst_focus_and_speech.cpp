@@ -1,0 +1,209 @@
+#include "widget_helpers.h"
+
+#include <QtTest>
+
+#include <QAccessible>
+#include <QLabel>
+#include <QRadioButton>
+
+// Where Tab takes the focus, and what a screen reader is told: the names of
+// the controls, the focus as it moves, and each new result once.
+class FocusAndSpeechTest : public QObject, private CalculatorFixture
+{
+    Q_OBJECT
+
+private slots:
+    void init() { openCalculator(); }
+    void cleanup() { closeCalculator(); }
+
+    void tabWalksTheGroupsInOrder();
+    void controlsHaveAccessibleNames();
+    void tabIntoAGroupFocusesOnlyItsCheckedButton_data();
+    void tabIntoAGroupFocusesOnlyItsCheckedButton();
+    void resultIsAnnouncedOncePerChange();
+};
+
+void FocusAndSpeechTest::tabWalksTheGroupsInOrder()
+{
+    click("f7"); // so that the free entry takes part
+    child<QRadioButton>("stereo")->setFocus(Qt::TabFocusReason);
+    QStringList visited;
+    for (int i = 0; i < 8; ++i) {
+        visited << QApplication::focusWidget()->objectName();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    QCOMPARE(visited, (QStringList{"stereo", "b2", "f7", "MaskEdit1", "minutes", "seconds", "Edit1", "BitBtn1"}));
+    QCOMPARE(QApplication::focusWidget()->objectName(), QString("stereo"));
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QString("Edit1"));
+}
+
+void FocusAndSpeechTest::controlsHaveAccessibleNames()
+{
+    const auto name = [this](const char *component) {
+        return QAccessible::queryAccessibleInterface(child<QWidget>(component))->text(QAccessible::Name);
+    };
+    // The window is a window to assistive technology, named by its title:
+    // screen readers speak for no control whose window they cannot find.
+    QAccessibleInterface *window = QAccessible::queryAccessibleInterface(form.get());
+    QCOMPARE(window->role(), QAccessible::Window);
+    QCOMPARE(window->text(QAccessible::Name), QString("Ovrik Sound file size calculator"));
+    QVERIFY(window->state().active);
+    QCOMPARE(QAccessible::queryAccessibleInterface(child<QWidget>("stereo"))->parent()->parent()->object(),
+             form.get());
+
+    QCOMPARE(name("stereo"), QString("Стерео"));
+    QCOMPARE(name("RadioButton3"), QString("Моно"));
+    QCOMPARE(name("f1"), QString("48000"));
+    QCOMPARE(name("f7"), QString("Нестанд."));
+    QCOMPARE(name("b4"), QString("4"));
+    QCOMPARE(name("minutes"), QString("Мин"));
+    QCOMPARE(name("seconds"), QString("Сек"));
+    QCOMPARE(name("MaskEdit1"), QString("Нестанд."));
+    QCOMPARE(name("Edit1"), QString("Размер:"));
+    QCOMPARE(name("BitBtn1"), QString("О программе"));
+    // The unit is read with the number, not as a label of its own.
+    QCOMPARE(name("Panel5"), QString());
+    QCOMPARE(child<QLabel>("Label1")->buddy(), child<QWidget>("minutes"));
+    QCOMPARE(child<QLabel>("Label2")->buddy(), child<QWidget>("seconds"));
+}
+
+void FocusAndSpeechTest::tabIntoAGroupFocusesOnlyItsCheckedButton_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<bool>("forward");
+    QTest::addColumn<QString>("to");
+
+    QTest::newRow("Tab into the bit depths") << "stereo" << true << "b2";
+    QTest::newRow("Tab into the frequencies") << "b2" << true << "f2";
+    QTest::newRow("Tab into the channels") << "BitBtn1" << true << "stereo";
+    QTest::newRow("Backtab into the frequencies") << "minutes" << false << "f2";
+    QTest::newRow("Backtab into the bit depths") << "f2" << false << "b2";
+}
+
+namespace {
+
+// Why a test of what a screen reader hears cannot run: Qt tells assistive
+// technology nothing while its bridge to one is inactive, as on the
+// offscreen platform, and on X11 without the accessibility bus.
+constexpr char noAccessibilityLayer[] = "no screen reader could listen here: Qt's accessibility bridge is inactive"
+                                        " (CTest runs this on X11 with the accessibility bus)";
+
+// Whether Qt's bridge to assistive technology is active. On X11, told to
+// be always on, it connects to the accessibility bus shortly after start-up.
+bool accessibilityIsActive()
+{
+    if (qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"))
+        return QTest::qWaitFor([] { return QAccessible::isActive(); }, 10000);
+    return QAccessible::isActive();
+}
+
+// Every widget that takes the focus, as the accessibility layer reports it
+// (where the platform has one) and as focus-in events show it.
+QList<QObject *> focusedForAccessibility;
+void recordAccessibleFocus(QAccessibleEvent *event)
+{
+    if (event->type() == QAccessible::Focus)
+        focusedForAccessibility << event->object();
+}
+
+class FocusRecorder : public QObject
+{
+public:
+    QList<QObject *> focusedIn;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::FocusIn && watched->isWidgetType())
+            focusedIn << watched;
+        return false;
+    }
+};
+
+} // namespace
+
+void FocusAndSpeechTest::tabIntoAGroupFocusesOnlyItsCheckedButton()
+{
+    QFETCH(QString, from);
+    QFETCH(bool, forward);
+    QFETCH(QString, to);
+
+    child<QWidget>(from.toLatin1().constData())->setFocus(Qt::TabFocusReason);
+    const bool listened = accessibilityIsActive();
+    focusedForAccessibility.clear();
+    FocusRecorder recorder;
+    qApp->installEventFilter(&recorder);
+    QAccessible::installUpdateHandler(recordAccessibleFocus);
+    auto restore = qScopeGuard([&] {
+        QAccessible::installUpdateHandler(nullptr);
+        qApp->removeEventFilter(&recorder);
+    });
+    QTest::keyClick(QApplication::focusWidget(), forward ? Qt::Key_Tab : Qt::Key_Backtab);
+
+    QCOMPARE(QApplication::focusWidget()->objectName(), to);
+    const QList<QObject *> landed{QApplication::focusWidget()};
+    QCOMPARE(recorder.focusedIn, landed);
+    // Qt reports focus to assistive technology exactly where focus moves,
+    // but only while its bridge to a screen reader is active.
+    if (!listened)
+        QSKIP(noAccessibilityLayer);
+    QCOMPARE(focusedForAccessibility, landed);
+}
+
+namespace {
+
+// What the result box tells a screen reader: each reading it announces, as
+// the text that replaced the one before. Qt's own line edit also reports
+// its bare number, which carries no unit.
+struct Announcement
+{
+    QString removed;
+    QString inserted;
+    bool operator==(const Announcement &) const = default;
+};
+QList<Announcement> announcedReadings;
+void recordAnnouncement(QAccessibleEvent *event)
+{
+    if (event->type() != QAccessible::TextUpdated || event->object()->objectName() != QLatin1String("Edit1"))
+        return;
+    const auto *update = static_cast<QAccessibleTextUpdateEvent *>(event);
+    if (update->textInserted().contains(u' '))
+        announcedReadings << Announcement{update->textRemoved(), update->textInserted()};
+}
+
+} // namespace
+
+QT_BEGIN_NAMESPACE
+namespace QTest {
+template<>
+char *toString(const Announcement &announcement)
+{
+    return QTest::toString(announcement.removed + QStringLiteral(" -> ") + announcement.inserted);
+}
+} // namespace QTest
+QT_END_NAMESPACE
+
+void FocusAndSpeechTest::resultIsAnnouncedOncePerChange()
+{
+    if (!accessibilityIsActive())
+        QSKIP(noAccessibilityLayer);
+    announcedReadings.clear();
+    QAccessible::installUpdateHandler(recordAnnouncement);
+    auto restore = qScopeGuard([] { QAccessible::installUpdateHandler(nullptr); });
+
+    stepUp("seconds", 1);
+    QCOMPARE(announcedReadings, (QList<Announcement>{{"000 кБ", "172.265625 КБ"}}));
+    // The free entry starts at 44100 Hz: a recalculation with the same reading.
+    click("f7");
+    QCOMPARE(result(), QString("172.265625"));
+    click("f2"); // and back to the preset of the same frequency
+    stepUp("minutes", 1);
+    QCOMPARE(announcedReadings, (QList<Announcement>{{"000 кБ", "172.265625 КБ"},
+                                                     {"172.265625 КБ", "10.2619171142578 МБ"}}));
+}
+
+QTEST_MAIN(FocusAndSpeechTest)
+#include "tst_focus_and_speech.moc"

@@ -1,0 +1,139 @@
+#include "widget_helpers.h"
+
+#include <QtTest>
+
+#include <QAccessible>
+#include <QLineEdit>
+
+// The result box: a display on any colour scheme, the unit boundary and the
+// longest result, the reading with its unit and the exact count of bytes,
+// and the decimal separator of the locale.
+class ResultDisplayTest : public QObject, private CalculatorFixture
+{
+    Q_OBJECT
+
+private slots:
+    void init() { openCalculator(); }
+    void cleanup() { closeCalculator(); }
+
+    void resultIsADisplayOnAnyColourScheme();
+    void resultIsReadWithItsUnit_data();
+    void resultIsReadWithItsUnit();
+    void boundaryAndLargestResultThroughFreeEntry();
+    void commaLocale();
+};
+
+void ResultDisplayTest::resultIsADisplayOnAnyColourScheme()
+{
+    const QPalette previous = QApplication::palette();
+    auto restore = qScopeGuard([&] { QApplication::setPalette(previous); });
+    auto *box = child<QLineEdit>("Edit1");
+    QCOMPARE(box->palette().color(QPalette::Base), form->palette().color(QPalette::Button));
+
+    // Switching to a dark scheme while the window is open.
+    QPalette dark;
+    dark.setColor(QPalette::Button, QColor(49, 54, 59));
+    dark.setColor(QPalette::Base, QColor(35, 38, 41));
+    dark.setColor(QPalette::Text, QColor(252, 252, 252));
+    QApplication::setPalette(dark);
+    QTRY_COMPARE(box->palette().color(QPalette::Base), QColor(49, 54, 59));
+    QCOMPARE(box->palette().color(QPalette::Text), QColor(252, 252, 252));
+}
+
+void ResultDisplayTest::resultIsReadWithItsUnit_data()
+{
+    QTest::addColumn<QString>("frequency");
+    QTest::addColumn<int>("minutes");
+    QTest::addColumn<int>("seconds");
+    QTest::addColumn<QString>("reading");
+    QTest::addColumn<QString>("exactSize");
+
+    QTest::newRow("placeholder") << QString() << 0 << 0 << "000 кБ" << QString();
+    QTest::newRow("nothing") << "f1" << 0 << 0 << "0 КБ" << "0 байт";
+    QTest::newRow("one second of CD audio") << "f2" << 0 << 1 << "172.265625 КБ" << "176,400 байт";
+    QTest::newRow("three minutes of CD audio") << "f2" << 3 << 0 << "30.2810668945313 МБ" << "31,752,000 байт";
+    // Free-entry rows are mono at 4 bits: two seconds make a byte a hertz.
+    QTest::newRow("one byte") << "1" << 0 << 2 << "0.0009765625 КБ" << "1 байт";
+    QTest::newRow("three bytes") << "3" << 0 << 2 << "0.0029296875 КБ" << "3 байта";
+    QTest::newRow("twelve bytes") << "12" << 0 << 2 << "0.01171875 КБ" << "12 байт";
+    QTest::newRow("fourteen bytes") << "14" << 0 << 2 << "0.013671875 КБ" << "14 байт";
+    QTest::newRow("twenty-one bytes") << "21" << 0 << 2 << "0.0205078125 КБ" << "21 байт";
+    QTest::newRow("twenty-two bytes") << "22" << 0 << 2 << "0.021484375 КБ" << "22 байта";
+    QTest::newRow("twenty-five bytes") << "25" << 0 << 2 << "0.0244140625 КБ" << "25 байт";
+    QTest::newRow("a hundred and eleven bytes") << "111" << 0 << 2 << "0.1083984375 КБ" << "111 байт";
+    QTest::newRow("a hundred and twelve bytes") << "112" << 0 << 2 << "0.109375 КБ" << "112 байт";
+    QTest::newRow("a hundred and twenty-two bytes") << "122" << 0 << 2 << "0.119140625 КБ" << "122 байта";
+    QTest::newRow("a million and one bytes") << "9901" << 3 << 22 << "976.5634765625 КБ" << "1,000,001 байт";
+    QTest::newRow("a half byte over") << "1" << 0 << 3 << "0.00146484375 КБ" << "1.5 байта";
+    // A fraction takes "байта" even where its whole part is a teen.
+    QTest::newRow("twelve and a half bytes") << "25" << 0 << 1 << "0.01220703125 КБ" << "12.5 байта";
+    QTest::newRow("the largest") << "99999" << 999 << 59 << "34331.3598690033 МБ" << "35,999,040,006 байт";
+}
+
+void ResultDisplayTest::resultIsReadWithItsUnit()
+{
+    QFETCH(QString, frequency);
+    QFETCH(int, minutes);
+    QFETCH(int, seconds);
+    QFETCH(QString, reading);
+    QFETCH(QString, exactSize);
+
+    if (frequency.startsWith('f')) {
+        click(frequency.toLatin1().constData());
+    } else if (!frequency.isEmpty()) {
+        chooseFreeEntry(frequency);
+        const bool largest = frequency == "99999";
+        click(largest ? "b1" : "RadioButton3");
+        if (!largest)
+            click("b4");
+    }
+    stepUp("minutes", minutes);
+    stepUp("seconds", seconds);
+
+    QAccessibleInterface *box = QAccessible::queryAccessibleInterface(child<QLineEdit>("Edit1"));
+    QCOMPARE(box->text(QAccessible::Name), QString("Размер:"));
+    QAccessibleTextInterface *text = box->textInterface();
+    QVERIFY(text);
+    QCOMPARE(text->text(0, text->characterCount()), reading);
+    QCOMPARE(box->text(QAccessible::Value), reading);
+    QVERIFY(box->state().readOnly);
+    QCOMPARE(text->selectionCount(), 0);
+    // The exact count of bytes, for the pointer and the screen reader alike.
+    QCOMPARE(child<QLineEdit>("Edit1")->toolTip(), exactSize);
+    QCOMPARE(box->text(QAccessible::Description), exactSize);
+}
+
+void ResultDisplayTest::boundaryAndLargestResultThroughFreeEntry()
+{
+    stepUp("seconds", 4);
+    chooseFreeEntry("65536");
+    QCOMPARE(result(), QString("1024"));
+    QCOMPARE(unit(), QString("КБ"));
+
+    chooseFreeEntry("99999");
+    click("b1");
+    stepUp("minutes", 999);
+    stepUp("seconds", 55);
+    QCOMPARE(child<StepSpinBox>("minutes")->text(), QString("999"));
+    QCOMPARE(child<StepSpinBox>("seconds")->text(), QString("59"));
+    QCOMPARE(result(), QString("34331.3598690033"));
+    QCOMPARE(unit(), QString("МБ"));
+    // The longest result is shown whole, not scrolled.
+    auto *box = child<QLineEdit>("Edit1");
+    QVERIFY(box->fontMetrics().horizontalAdvance(result()) < box->contentsRect().width() - 4);
+    // A short result after it has the window's font again.
+    chooseFreeEntry("0");
+    QCOMPARE(result(), QString("0"));
+    QCOMPARE(box->font().pointSizeF(), form->font().pointSizeF());
+}
+
+void ResultDisplayTest::commaLocale()
+{
+    if (QLocale::system().decimalPoint() != QStringLiteral(","))
+        QSKIP("needs a locale with a decimal comma (CTest runs it again under ru_RU.UTF-8)");
+    stepUp("seconds", 1);
+    QCOMPARE(result(), QString("172,265625"));
+}
+
+QTEST_MAIN(ResultDisplayTest)
+#include "tst_result_display.moc"
