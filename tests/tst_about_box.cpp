@@ -36,7 +36,6 @@ private slots:
     void cleanup();
 
     void showsItsTexts();
-    void isFixedCentredToolWindow();
     void iconIsTheDrawnPicture_data();
     void iconIsTheDrawnPicture();
     void enterCloses_data();
@@ -45,9 +44,10 @@ private slots:
     void addressReadsOnEveryColourScheme_data();
     void addressReadsOnEveryColourScheme();
     void keyboardLeavesAddressColour();
-    void clickHandsAddressToBrowser();
+    void addressOpensInTheBrowser_data();
+    void addressOpensInTheBrowser();
+    void pressOnAddressReleasedOffItOpensNothing();
     void failedOpenLeavesDialogOpen();
-    void spaceOnFocusedAddressOpensIt();
     void screenReaderSeesDialogTextsAndLink();
     void questionButtonShowsSameInstanceModally();
 
@@ -130,18 +130,6 @@ void AboutBoxTest::iconIsTheDrawnPicture()
     for (int y = 0; y < drawn.height(); ++y)
         for (int x = 0; x < drawn.width(); ++x)
             QVERIFY2(shown.pixel(x, y) == drawn.pixel(x, y), qPrintable(QStringLiteral("pixel %1,%2").arg(x).arg(y)));
-}
-
-void AboutBoxTest::isFixedCentredToolWindow()
-{
-    showBox();
-    QCOMPARE(box->size(), QSize(346, 186));
-    QCOMPARE(box->minimumSize(), box->maximumSize());
-    QCOMPARE(box->windowType(), Qt::Tool);
-    QVERIFY(box->windowFlags() & Qt::WindowCloseButtonHint);
-    const QRect screen = box->screen()->availableGeometry();
-    QVERIFY(qAbs(box->frameGeometry().center().x() - screen.center().x()) <= 4);
-    QVERIFY(qAbs(box->frameGeometry().center().y() - screen.center().y()) <= 4);
 }
 
 void AboutBoxTest::enterCloses_data()
@@ -270,19 +258,48 @@ void AboutBoxTest::keyboardLeavesAddressColour()
     QCOMPARE(addressColour(), QColor(0, 0, 0));
 }
 
-void AboutBoxTest::clickHandsAddressToBrowser()
+void AboutBoxTest::addressOpensInTheBrowser_data()
 {
+    QTest::addColumn<QString>("way");
+    QTest::newRow("a click") << "click";
+    QTest::newRow("Tab to it, then Space") << "Space";
+    QTest::newRow("the screen reader's press") << "press";
+}
+
+void AboutBoxTest::addressOpensInTheBrowser()
+{
+    QFETCH(QString, way);
     QDesktopServices::setUrlHandler(QStringLiteral("https"), &browser, "openUrl");
     showBox();
-    QTest::mouseClick(child<QLabel>("Comments"), Qt::LeftButton);
+    auto *address = child<QLabel>("Comments");
+    if (way == "click") {
+        QTest::mouseClick(address, Qt::LeftButton);
+    } else if (way == "Space") {
+        QCOMPARE(QApplication::focusWidget(), child<QWidget>("OKButton"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), address);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    } else {
+        // Following the link from the screen reader opens it as a click does.
+        QAccessibleActionInterface *actions = QAccessible::queryAccessibleInterface(address)->actionInterface();
+        QVERIFY(actions);
+        QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+        actions->doAction(QAccessibleActionInterface::pressAction());
+    }
     QCOMPARE(browser.opened, QList<QUrl>{QUrl("https://ovrik.example/")});
     QVERIFY(box->isVisible());
+}
 
-    // Pressed on the address but released off it: a change of mind.
+void AboutBoxTest::pressOnAddressReleasedOffItOpensNothing()
+{
+    // A change of mind.
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), &browser, "openUrl");
+    showBox();
     auto *address = child<QLabel>("Comments");
     QTest::mousePress(address, Qt::LeftButton, {}, address->rect().center());
     QTest::mouseRelease(address, Qt::LeftButton, {}, address->rect().bottomRight() + QPoint(6, 6));
-    QCOMPARE(browser.opened.size(), 1);
+    QVERIFY(browser.opened.isEmpty());
+    QVERIFY(box->isVisible());
 }
 
 void AboutBoxTest::failedOpenLeavesDialogOpen()
@@ -314,21 +331,8 @@ void AboutBoxTest::failedOpenLeavesDialogOpen()
     QCOMPARE(answer, int(QDialog::Rejected));
 }
 
-void AboutBoxTest::spaceOnFocusedAddressOpensIt()
-{
-    QDesktopServices::setUrlHandler(QStringLiteral("https"), &browser, "openUrl");
-    showBox();
-    QCOMPARE(QApplication::focusWidget(), child<QWidget>("OKButton"));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), child<QWidget>("Comments"));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
-    QCOMPARE(browser.opened, QList<QUrl>{QUrl("https://ovrik.example/")});
-    QVERIFY(box->isVisible());
-}
-
 void AboutBoxTest::screenReaderSeesDialogTextsAndLink()
 {
-    QDesktopServices::setUrlHandler(QStringLiteral("https"), &browser, "openUrl");
     showBox();
     QAccessibleInterface *dialog = QAccessible::queryAccessibleInterface(box.get());
     QCOMPARE(dialog->role(), QAccessible::Dialog);
@@ -339,19 +343,13 @@ void AboutBoxTest::screenReaderSeesDialogTextsAndLink()
     QCOMPARE(QAccessible::queryAccessibleInterface(child<QLabel>("Version"))->text(QAccessible::Name),
              QString("Program version 1.0"));
 
-    // The address is a link that says where it goes, and following it from
-    // the screen reader opens it as a click does.
+    // The address is a link that says where it goes; following it is in
+    // addressOpensInTheBrowser.
     QAccessibleInterface *address = QAccessible::queryAccessibleInterface(child<QLabel>("Comments"));
     QCOMPARE(address->role(), QAccessible::Link);
     QCOMPARE(address->text(QAccessible::Name), QString("https://ovrik.example/"));
     QVERIFY(address->text(QAccessible::Description).contains("web browser"));
     QVERIFY(address->state().focusable);
-    QAccessibleActionInterface *actions = address->actionInterface();
-    QVERIFY(actions);
-    QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
-    actions->doAction(QAccessibleActionInterface::pressAction());
-    QCOMPARE(browser.opened, QList<QUrl>{QUrl("https://ovrik.example/")});
-    QVERIFY(box->isVisible());
 }
 
 void AboutBoxTest::questionButtonShowsSameInstanceModally()

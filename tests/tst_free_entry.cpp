@@ -6,6 +6,8 @@
 #include <QInputMethodEvent>
 #include <QLineEdit>
 
+#include <utility>
+
 // The free entry ("Нестанд."): five places written over at the cursor, pasted
 // into as typed, greyed out with its digits kept, entered by Tab without a
 // selection.
@@ -21,6 +23,7 @@ private slots:
     void freeEntryKeystrokes();
     void freeEntryPaste_data();
     void freeEntryPaste();
+    void freeEntryRefusesDigitsOfOtherScripts_data();
     void freeEntryRefusesDigitsOfOtherScripts();
     void greyedFreeEntryKeepsItsDigits();
     void tabIntoTheFreeEntrySelectsNothing();
@@ -133,20 +136,44 @@ void FreeEntryTest::freeEntryPaste()
     }
 }
 
+void FreeEntryTest::freeEntryRefusesDigitsOfOtherScripts_data()
+{
+    QTest::addColumn<QString>("digit");
+    QTest::addColumn<bool>("byInputMethod");
+
+    // Each a four, typed on its own keyboard or committed by an input method
+    // (pasted, in freeEntryPaste).
+    const std::pair<const char *, QString> fours[] = {{"Arabic-Indic", QString::fromUtf8("٤")},
+                                                      {"Persian", QString::fromUtf8("۴")},
+                                                      {"Devanagari", QString::fromUtf8("४")},
+                                                      {"fullwidth", QString::fromUtf8("４")}};
+    for (const auto &[script, four] : fours) {
+        QTest::newRow(qPrintable(QStringLiteral("%1, typed").arg(script))) << four << false;
+        QTest::newRow(qPrintable(QStringLiteral("%1, from an input method").arg(script))) << four << true;
+    }
+}
+
 void FreeEntryTest::freeEntryRefusesDigitsOfOtherScripts()
 {
+    QFETCH(QString, digit);
+    QFETCH(bool, byInputMethod);
+
+    stepUp("seconds", 1);
     click("f7");
     auto *field = child<MaskedDigitEdit>("MaskEdit1");
     field->setFocus();
     QTest::keyClick(field, Qt::Key_Home);
-    // Arabic-Indic four, typed on its keyboard and committed by an input method.
-    const QString four = QString::fromUtf8("٤");
-    QKeyEvent typed(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, four);
-    QApplication::sendEvent(field, &typed);
-    QInputMethodEvent committed;
-    committed.setCommitString(four);
-    QApplication::sendEvent(field, &committed);
+    if (byInputMethod) {
+        QInputMethodEvent committed;
+        committed.setCommitString(digit);
+        QApplication::sendEvent(field, &committed);
+    } else {
+        QKeyEvent typed(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, digit);
+        QApplication::sendEvent(field, &typed);
+    }
     QCOMPARE(field->text(), QString("44100"));
+    QCOMPARE(field->cursorPosition(), 0);
+    QCOMPARE(result(), QString("172.265625"));
 }
 
 void FreeEntryTest::greyedFreeEntryKeepsItsDigits()

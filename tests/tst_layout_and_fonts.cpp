@@ -88,23 +88,50 @@ private slots:
     void init() { openCalculator(); }
     void cleanup() { closeCalculator(); }
 
-    void isFixedAndCentredWithoutMaximiseBox();
+    void windowIsFixedAndCentred_data();
+    void windowIsFixedAndCentred();
     void captionsFitDesktopFonts_data();
     void captionsFitDesktopFonts();
     void buttonCaptionsStayWholeInATightStyle_data();
     void buttonCaptionsStayWholeInATightStyle();
 };
 
-void LayoutAndFontsTest::isFixedAndCentredWithoutMaximiseBox()
+void LayoutAndFontsTest::windowIsFixedAndCentred_data()
 {
-    QCOMPARE(form->size(), QSize(321, 297));
-    QCOMPARE(form->minimumSize(), form->maximumSize());
-    QVERIFY(!(form->windowFlags() & Qt::WindowMaximizeButtonHint));
-    QVERIFY(form->windowFlags() & Qt::WindowMinimizeButtonHint);
-    const QRect screen = form->screen()->availableGeometry();
+    QTest::addColumn<bool>("aboutBox");
+    QTest::addColumn<QSize>("designedSize");
+    QTest::addColumn<Qt::WindowType>("type");
+    QTest::addColumn<bool>("minimiseBox");
+
+    QTest::newRow("the calculator: a window with a minimise box") << false << QSize(321, 297) << Qt::Window << true;
+    QTest::newRow("the About box: a tool window") << true << QSize(346, 186) << Qt::Tool << false;
+}
+
+void LayoutAndFontsTest::windowIsFixedAndCentred()
+{
+    QFETCH(bool, aboutBox);
+    QFETCH(QSize, designedSize);
+    QFETCH(Qt::WindowType, type);
+    QFETCH(bool, minimiseBox);
+
+    TAboutBox about;
+    QWidget *window = form.get();
+    if (aboutBox) {
+        window = &about;
+        about.show();
+        about.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&about));
+    }
+    QCOMPARE(window->size(), designedSize);
+    QCOMPARE(window->minimumSize(), window->maximumSize());
+    QCOMPARE(window->windowType(), type);
+    QVERIFY(!(window->windowFlags() & Qt::WindowMaximizeButtonHint));
+    QCOMPARE(bool(window->windowFlags() & Qt::WindowMinimizeButtonHint), minimiseBox);
+    QVERIFY(window->windowFlags() & Qt::WindowCloseButtonHint);
+    const QRect screen = window->screen()->availableGeometry();
     // The frame is drawn by the platform after placement; allow its width.
-    QVERIFY(qAbs(form->frameGeometry().center().x() - screen.center().x()) <= 4);
-    QVERIFY(qAbs(form->frameGeometry().center().y() - screen.center().y()) <= 4);
+    QVERIFY(qAbs(window->frameGeometry().center().x() - screen.center().x()) <= 4);
+    QVERIFY(qAbs(window->frameGeometry().center().y() - screen.center().y()) <= 4);
 }
 
 void LayoutAndFontsTest::captionsFitDesktopFonts_data()
