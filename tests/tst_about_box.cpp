@@ -14,6 +14,7 @@
 #include <QRadioButton>
 
 #include <memory>
+#include <optional>
 
 // Receives the addresses that QDesktopServices would hand to a browser.
 class BrowserStandIn : public QObject
@@ -26,6 +27,55 @@ public:
 public slots:
     void openUrl(const QUrl &url) { opened << url; }
 };
+
+namespace {
+
+// Counts the pointer's arrivals at a widget: entering it, or moving within.
+class PointerArrivals : public QObject
+{
+public:
+    explicit PointerArrivals(QWidget *widget)
+        : widget(widget)
+    {
+        widget->installEventFilter(this);
+    }
+    ~PointerArrivals() override { widget->removeEventFilter(this); }
+
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == widget && (event->type() == QEvent::Enter || event->type() == QEvent::MouseMove))
+            ++count;
+        return false;
+    }
+
+private:
+    QWidget *widget;
+};
+
+// Puts the pointer on a point of a widget and waits until the widget has
+// had it. Tests move the pointer as the platform does, and the platform
+// hands the move on when it can (under Wine through the X server, late on a
+// busy machine) to whatever lies under it by then; a window that its
+// manager frames after showing it moves into its frame, off a pointer put
+// down before. So the pointer follows the widget until the move arrives.
+[[nodiscard]] bool hover(QWidget *widget, QPoint pos)
+{
+    PointerArrivals arrivals(widget);
+    std::optional<QPoint> aimedAt;
+    return QTest::qWaitFor([&] {
+        const QPoint target = widget->mapToGlobal(pos);
+        if (aimedAt != target) {
+            aimedAt = target;
+            QTest::mouseMove(widget, pos);
+        }
+        return arrivals.count > 0;
+    });
+}
+
+} // namespace
 
 class AboutBoxTest : public QObject
 {
@@ -159,19 +209,19 @@ void AboutBoxTest::pointerOverAddressAndPanel()
     QVERIFY(normal != QColor(0, 0, 255));
     const Qt::CursorShape panelCursor = panel->cursor().shape();
 
-    QTest::mouseMove(address, address->rect().center());
+    QVERIFY(hover(address, address->rect().center()));
     QTRY_COMPARE(addressColour(), QColor(0, 0, 255));
     QCOMPARE(address->cursor().shape(), Qt::PointingHandCursor);
 
-    QTest::mouseMove(panel, QPoint(5, 5));
+    QVERIFY(hover(panel, QPoint(5, 5)));
     QTRY_COMPARE(addressColour(), QColor(0, 0, 0));
     QCOMPARE(address->cursor().shape(), Qt::PointingHandCursor); // left as it was
     QCOMPARE(panel->cursor().shape(), panelCursor);
 
     // Leaving the label straight onto OK keeps it blue, and the colour
     // carries over to the next showing.
-    QTest::mouseMove(address, address->rect().center());
-    QTest::mouseMove(child<QWidget>("OKButton"));
+    QVERIFY(hover(address, address->rect().center()));
+    QVERIFY(hover(child<QWidget>("OKButton"), child<QWidget>("OKButton")->rect().center()));
     QTRY_COMPARE(addressColour(), QColor(0, 0, 255));
     box->hide();
     showBox();
@@ -216,7 +266,7 @@ void AboutBoxTest::addressReadsOnEveryColourScheme()
     auto *address = child<QLabel>("Comments");
     const QColor panel = child<QWidget>("Panel1")->palette().color(QPalette::Window);
 
-    QTest::mouseMove(address, address->rect().center());
+    QVERIFY(hover(address, address->rect().center()));
     if (blue.isValid()) {
         QTRY_COMPARE(addressColour(), blue);
     } else {
@@ -226,7 +276,7 @@ void AboutBoxTest::addressReadsOnEveryColourScheme()
         QCOMPARE(addressColour().hue(), link.hue());
     }
     QVERIFY(contrastRatio(addressColour(), panel) >= 4.5);
-    QTest::mouseMove(child<QWidget>("Panel1"), QPoint(5, 5));
+    QVERIFY(hover(child<QWidget>("Panel1"), QPoint(5, 5)));
     QTRY_COMPARE(addressColour(), black);
     QVERIFY(contrastRatio(addressColour(), panel) >= 4.5);
 
@@ -241,9 +291,9 @@ void AboutBoxTest::keyboardLeavesAddressColour()
     showBox();
     auto *address = child<QLabel>("Comments");
     // Blue first: black is also how the address starts, before any pointer.
-    QTest::mouseMove(address, address->rect().center());
+    QVERIFY(hover(address, address->rect().center()));
     QTRY_COMPARE(addressColour(), QColor(0, 0, 255));
-    QTest::mouseMove(child<QWidget>("Panel1"), QPoint(5, 5));
+    QVERIFY(hover(child<QWidget>("Panel1"), QPoint(5, 5)));
     QTRY_COMPARE(addressColour(), QColor(0, 0, 0));
 
     // Tab to the address, open it with Space, close with Escape, reopen.
