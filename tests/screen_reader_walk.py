@@ -59,6 +59,7 @@ debug.println = println
 
 # SPEECH OUTPUT: 'Стерео.'{'established': False}, or with a blank before
 # the voice settings.
+KEY_ECHOES = ("tab", "left shift", "space", "return")
 SKIPPED = 77  # CTest's SKIP_RETURN_CODE for this test
 
 SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*?)' ?(?:\{.*\})?$", re.MULTILINE)
@@ -93,17 +94,24 @@ class Orca:
         self.read += len(text[:end].encode("utf-8", errors="replace"))
         return [match.group(1).strip() for match in SPOKEN.finditer(text[:end])]
 
-    def listen(self, until_quiet=1.0, at_most=10.0):
-        """Everything said until Orca has been quiet for a while."""
-        said, started, last = [], time.monotonic(), None
-        while time.monotonic() - started < at_most:
+    def listen(self, heard_enough, at_most):
+        """What Orca says until heard_enough(what it said) holds, and then
+        until it pauses: the rest of what the same event made it say, so
+        that none of it is taken for the next key's. On a loaded machine
+        Orca may pause between the parts of one answer, so the answer
+        decides when to stop listening, not a pause; at_most bounds the
+        wait when the answer never comes."""
+        said, deadline = [], time.monotonic() + at_most
+        while time.monotonic() < deadline and not heard_enough(said):
+            said += self.utterances()
+            time.sleep(0.05)
+        pause_ends = time.monotonic() + 0.5
+        while time.monotonic() < pause_ends:
             new = self.utterances()
             if new:
                 said += new
-                last = time.monotonic()
-            elif last is not None and time.monotonic() - last >= until_quiet:
-                break
-            time.sleep(0.1)
+                pause_ends = time.monotonic() + 0.5
+            time.sleep(0.05)
         return said
 
     def stop(self):
@@ -136,7 +144,7 @@ def main():
     calculator = None
     failures = []
     try:
-        started = orca.listen(until_quiet=0.5, at_most=40)
+        started = orca.listen(lambda said: any("Screen reader on" in text for text in said), at_most=60)
         if not any("Screen reader on" in text for text in started):
             print("FAIL: Orca did not start:", started)
             return 1
@@ -145,9 +153,9 @@ def main():
         for key, expected, forbidden in WALK:
             if key:
                 subprocess.run(["xdotool", "key", "--clearmodifiers", key], check=True)
-            said = orca.listen()
             # Orca echoes the key itself ("tab", "left shift"): not ours.
-            said = [text for text in said if text not in ("tab", "left shift", "space", "return")]
+            said = [text for text in orca.listen(lambda said: in_order(expected, said), at_most=30)
+                    if text not in KEY_ECHOES]
             heard = " | ".join(said)
             wrong = [word for word in forbidden if re.search(r"\b" + word + r"\b", heard, re.IGNORECASE)]
             if in_order(expected, said) and not wrong:
