@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <memory>
 #include <optional>
 #include <random>
 
@@ -188,9 +189,17 @@ void RandomWalkTest::windowStaysConsistent()
                 action = QStringLiteral("select the whole field");
             }
         } else {
-            QTimer::singleShot(0, &aboutBox, [&aboutBox] { QTest::keyClick(&aboutBox, Qt::Key_Return); });
+            // Told through a shared flag: a box that failed to open would
+            // leave the timer to fire after this step.
+            const auto opened = std::make_shared<bool>(false);
+            QTimer::singleShot(0, &aboutBox, [&aboutBox, opened] {
+                *opened = aboutBox.isVisible();
+                QTest::keyClick(&aboutBox, Qt::Key_Return);
+            });
             QTest::mouseClick(namedChild<QPushButton>(&window, "BitBtn1"), Qt::LeftButton);
             action = QStringLiteral("open and close the About box");
+            if (!*opened)
+                QFAIL("the About box did not open");
             if (aboutBox.isVisible())
                 QFAIL("the About box stayed open");
         }
