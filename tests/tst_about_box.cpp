@@ -364,10 +364,12 @@ void AboutBoxTest::failedOpenLeavesDialogOpen()
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("invokeMethod: No such method QObject::openUrl\\(QUrl\\)"));
 
     // Shown as the program shows it, in its own modal loop: a failure that
-    // closed the box would end the loop.
+    // closed the box would end the loop. The test ends the loop itself,
+    // with an answer of its own, whatever happens inside.
+    const int closedByTheTest = 2;
     bool openAfterFailure = false;
     QTimer::singleShot(0, box.get(), [&] {
-        auto close = qScopeGuard([&] { QTest::keyClick(box.get(), Qt::Key_Escape); });
+        auto close = qScopeGuard([&] { box->done(closedByTheTest); });
         box->activateWindow();
         if (!QTest::qWaitForWindowActive(box.get()))
             return;
@@ -377,8 +379,7 @@ void AboutBoxTest::failedOpenLeavesDialogOpen()
     });
     const int answer = box->exec();
     QVERIFY(openAfterFailure);
-    // Closed by the Escape key at the end, not by the failure.
-    QCOMPARE(answer, int(QDialog::Rejected));
+    QCOMPARE(answer, closedByTheTest);
 }
 
 void AboutBoxTest::screenReaderSeesDialogTextsAndLink()
@@ -413,16 +414,24 @@ void AboutBoxTest::questionButtonShowsSameInstanceModally()
 
     for (int showing = 0; showing < 2; ++showing) {
         bool sawModalBox = false;
-        QTimer::singleShot(0, this, [&] {
+        bool closedByReturn = false;
+        // The timer goes with this showing, should the box not open at all.
+        QObject showingItself;
+        QTimer::singleShot(0, &showingItself, [&] {
             sawModalBox = QApplication::activeModalWidget() == box.get() && box->isVisible();
             // The calculator takes no input meanwhile. The click goes to its
             // window as the platform would send it, where modality applies.
             const QPoint onMono = mono->mapTo(&calculator, QPoint(7, mono->height() / 2));
             QTest::mouseClick(calculator.windowHandle(), Qt::LeftButton, {}, onMono);
             QTest::keyClick(box.get(), Qt::Key_Return);
+            // A box that Return left open would hold the test in its loop.
+            closedByReturn = !box->isVisible();
+            if (!closedByReturn)
+                box->done(QDialog::Rejected);
         });
         QTest::mouseClick(calculator.findChild<QPushButton *>("BitBtn1"), Qt::LeftButton);
         QVERIFY(sawModalBox);
+        QVERIFY(closedByReturn);
         QVERIFY(!box->isVisible());
         QVERIFY(!mono->isChecked());
         QCOMPARE(result->text(), QString("000"));

@@ -13,7 +13,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include <memory>
 #include <optional>
 #include <random>
 
@@ -189,18 +188,25 @@ void RandomWalkTest::windowStaysConsistent()
                 action = QStringLiteral("select the whole field");
             }
         } else {
-            // Told through a shared flag: a box that failed to open would
-            // leave the timer to fire after this step.
-            const auto opened = std::make_shared<bool>(false);
-            QTimer::singleShot(0, &aboutBox, [&aboutBox, opened] {
-                *opened = aboutBox.isVisible();
-                QTest::keyClick(&aboutBox, Qt::Key_Return);
-            });
-            QTest::mouseClick(namedChild<QPushButton>(&window, "BitBtn1"), Qt::LeftButton);
+            bool opened = false;
+            bool closedByReturn = false;
+            {
+                // The timer goes with this step, should the box not open;
+                // a box that Return left open is closed, not waited for.
+                QObject step;
+                QTimer::singleShot(0, &step, [&] {
+                    opened = aboutBox.isVisible();
+                    QTest::keyClick(&aboutBox, Qt::Key_Return);
+                    closedByReturn = !aboutBox.isVisible();
+                    if (!closedByReturn)
+                        aboutBox.done(QDialog::Rejected);
+                });
+                QTest::mouseClick(namedChild<QPushButton>(&window, "BitBtn1"), Qt::LeftButton);
+            }
             action = QStringLiteral("open and close the About box");
-            if (!*opened)
+            if (!opened)
                 QFAIL("the About box did not open");
-            if (aboutBox.isVisible())
+            if (!closedByReturn || aboutBox.isVisible())
                 QFAIL("the About box stayed open");
         }
 
