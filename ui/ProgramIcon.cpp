@@ -8,7 +8,8 @@
 QIcon programIcon()
 {
     // Both windows share the one icon. Its images are compiled in: decoding
-    // PNGs here cost about 3 ms of the start-up. Larger images are for
+    // PNGs here would load the image plugins and libpng in the middle of the
+    // start-up (bench/startup_memory.py shows the cost). Larger images are for
     // docks and menus, which take them from the installed icon theme;
     // handing them to every window costs more still (X11 sends each image
     // with the window). 64 pixels serve the About box's 32 on a screen
