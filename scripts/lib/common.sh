@@ -99,7 +99,7 @@ start_x11() {
     local screen=${1:-1024x768x24} folder pid
     folder=$(mktemp -d)
     at_exit "rm -rf '$folder'"
-    Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$folder/display" 2>"$folder/xvfb.log" &
+    Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$folder/display" >"$folder/xvfb.log" 2>&1 &
     pid=$!
     at_exit "kill $pid 2>/dev/null"
     wait_until 30 either "test -s '$folder/display'" "$pid" && [ -s "$folder/display" ] \
@@ -128,7 +128,7 @@ wine_environment() {
 }
 
 # Where Wine finds the DLLs of a cross-built program: Qt's and the MinGW
-# run-time's. (tests/CMakeLists.txt gives the tests the same path.)
+# run-time's. The Windows build's tests take it from here too.
 wine_dll_path() {
     local runtime
     runtime=$(mingw_runtime_folder)
