@@ -41,11 +41,10 @@ frame_centred() {
     local off_x=$((2 * frame_x + frame_width - screen_width)) off_y=$((2 * frame_y + frame_height - screen_height))
     [ "${off_x#-}" -le 1 ] && [ "${off_y#-}" -le 1 ]
 }
+# The window manager frames and places a window some time after it is
+# mapped: waits for that, within a limit.
 wait_frame_centred() {
-    for _ in $(seq 50); do
-        frame_centred "$1" >/dev/null && break
-        sleep 0.1
-    done
+    wait_until 30 eval "frame_centred $1 >/dev/null"
     frame_centred "$1"
 }
 
@@ -73,7 +72,7 @@ before=$(shot)
 xdotool mousemove --window "$window" 223 56 click 1
 xdotool mousemove --window "$window" 143 37 click 1
 xdotool key --window "$window" Up
-sleep 0.5
+wait_until 30 eval '[ "$(shot)" != "$before" ] || ! kill -0 "$program_pid" 2>/dev/null' || true
 kill -0 "$program_pid" 2>/dev/null || fail "the program died on input: $(cat "$work/program.log")"
 [ "$(shot)" != "$before" ] || fail "the window did not change after input"
 echo "input changed the window"
@@ -87,13 +86,13 @@ wait_frame_centred "$about" || fail "the About box's frame is not centred on the
 xprop -id "$about" WM_TRANSIENT_FOR | grep -qi "# $(printf '0x%x' "$window")\$" \
     || fail "the About box does not belong to the calculator window: $(xprop -id "$about" WM_TRANSIENT_FOR)"
 echo "the About box is centred and belongs to the calculator window"
-# Through XTEST, like a real keyboard: the key goes to the focused window.
+# Through XTEST, like a real keyboard: the key goes to the focused window,
+# once the window manager has made the box the active window.
+about_viewable() { xwininfo -id "$about" 2>/dev/null | grep -q 'IsViewable'; }
+wait_until 30 eval '[ "$(xdotool getactivewindow 2>/dev/null)" = "$about" ]' \
+    || fail "the About box did not become the active window"
 xdotool key Return
-for _ in $(seq 50); do
-    xwininfo -id "$about" 2>/dev/null | grep -q 'IsViewable' || break
-    sleep 0.1
-done
-xwininfo -id "$about" 2>/dev/null | grep -q 'IsViewable' && fail "Enter did not close the About box"
+wait_until 30 eval '! about_viewable' || fail "Enter did not close the About box"
 echo "Enter closed the About box"
 
 /usr/bin/python3 "$here/close_window.py" "$window"
