@@ -58,12 +58,15 @@ greatest=$(sed -n 's/.*maximum size: //p' <<<"$hints")
 [ -n "$least" ] && [ "$least" = "$greatest" ] || fail "the window can be resized: $hints"
 echo "its size is fixed at $least"
 
+clipboard() { xclip -o -selection clipboard 2>/dev/null; }
 read_result() {
-    # From the first control, Tab to the result box and copy its text.
+    # From the first control, Tab to the result box and copy its text into
+    # a clipboard emptied first, so that what is read is the new copy.
+    printf '' | xclip -selection clipboard >/dev/null 2>&1
     xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
     xdotool key --window "$window" --delay 100 Tab Tab Tab Tab Tab ctrl+a ctrl+c
-    sleep 0.5
-    xclip -o -selection clipboard
+    wait_until 30 eval '[ -n "$(clipboard)" ]' || true
+    clipboard
 }
 # Three minutes of 44100 Hz stereo 16-bit: from "Стерео", Tab to the minutes.
 xdotool windowactivate --sync "$window" 2>/dev/null || true
@@ -77,11 +80,11 @@ xdotool key --window "$window" --delay 150 Tab space
 about=$(timeout 20 xdotool search --sync --onlyvisible --name '^About the Ovrik Sound file size calculator$' | head -n 1) \
     || fail "no About box"
 xdotool key --window "$about" --delay 150 Tab space
-for _ in $(seq 50); do [ -s "$work/opened" ] && break; sleep 0.2; done
+wait_until 30 test -s "$work/opened" || true
 grep -qx 'https://ovrik.example/' "$work/opened" 2>/dev/null || fail "the browser was not handed the address"
 echo "the address went to the browser: $(cat "$work/opened")"
 xdotool key --window "$about" Escape
-sleep 0.5
+wait_until 30 eval '! xwininfo -id "$about" 2>/dev/null | grep -q IsViewable' || fail "Escape did not close the About box"
 
 # The user sets a full stop in the regional settings; Windows announces it.
 wine reg add 'HKCU\Control Panel\International' /v sDecimal /d . /f >/dev/null 2>&1
