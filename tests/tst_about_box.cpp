@@ -30,7 +30,7 @@ public slots:
 
 namespace {
 
-// Counts the pointer's arrivals at a widget: entering it, or moving within.
+// Counts the pointer's arrivals at a widget.
 class PointerArrivals : public QObject
 {
 public:
@@ -46,7 +46,10 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == widget && (event->type() == QEvent::Enter || event->type() == QEvent::MouseMove))
+        // The move itself where the widget follows moves (the box acts on
+        // it, and an Enter can come first); otherwise its Enter.
+        const QEvent::Type arrival = widget->hasMouseTracking() ? QEvent::MouseMove : QEvent::Enter;
+        if (watched == widget && event->type() == arrival)
             ++count;
         return false;
     }
