@@ -6,6 +6,8 @@
 
 #include <QtTest>
 
+#include <QElapsedTimer>
+
 #include <QAccessible>
 #include <QDesktopServices>
 #include <QLabel>
@@ -61,21 +63,25 @@ private:
 // Puts the pointer on a point of a widget and waits until the widget has
 // had it. Tests move the pointer as the platform does, and the platform
 // hands the move on when it can (under Wine through the X server, late on a
-// busy machine) to whatever lies under it by then; a window that its
-// manager frames after showing it moves into its frame, off a pointer put
-// down before. So the pointer follows the widget until the move arrives.
+// busy machine) to whatever lies under it by then. A move made before the
+// window is really on the screen, or after it moved into its frame, reaches
+// nothing, and moving the pointer again to where it already is makes no
+// event. So until the widget has had the move, the pointer goes there
+// again, a pixel to and fro on the same spot of the widget.
 [[nodiscard]] bool hover(QWidget *widget, QPoint pos)
 {
     PointerArrivals arrivals(widget);
-    std::optional<QPoint> aimedAt;
-    return QTest::qWaitFor([&] {
-        const QPoint target = widget->mapToGlobal(pos);
-        if (aimedAt != target) {
-            aimedAt = target;
-            QTest::mouseMove(widget, pos);
-        }
-        return arrivals.count > 0;
-    });
+    int moves = 0;
+    QElapsedTimer sinceMove;
+    return QTest::qWaitFor(
+        [&] {
+            if (arrivals.count == 0 && (!sinceMove.isValid() || sinceMove.elapsed() > 250)) {
+                QTest::mouseMove(widget, pos + QPoint(moves++ % 2, 0));
+                sinceMove.start();
+            }
+            return arrivals.count > 0;
+        },
+        20000);
 }
 
 } // namespace
