@@ -51,7 +51,7 @@ wait_frame_centred() {
 "$program" 2>"$work/program.log" &
 program_pid=$!
 
-window=$(timeout 15 xdotool search --sync --onlyvisible --name "^${title}\$" | head -n 1) \
+window=$(find_window 15 "^${title}\$") \
     || fail "the window \"$title\" did not appear: $(cat "$work/program.log")"
 echo "window $window is mapped"
 
@@ -79,7 +79,7 @@ echo "input changed the window"
 
 # "?" opens the About box; Enter closes it again.
 xdotool mousemove --window "$window" 300 240 click 1
-about=$(timeout 10 xdotool search --sync --onlyvisible --name '^About the Ovrik Sound file size calculator$' | head -n 1) \
+about=$(find_window 10 '^About the Ovrik Sound file size calculator$') \
     || fail "the About box did not open"
 echo "About box $about is shown"
 wait_frame_centred "$about" || fail "the About box's frame is not centred on the screen"

@@ -6,6 +6,7 @@
 #   fail MESSAGE...                says what went wrong on standard error, exits 1
 #   at_exit COMMAND                runs COMMAND when the script exits, the last one given first
 #   wait_until SECONDS COMMAND...  runs COMMAND until it succeeds; fails after SECONDS
+#   find_window SECONDS PATTERN    prints the first visible window with a matching title
 #   as_root COMMAND...             runs COMMAND as root, through sudo unless root already
 #   install_missing_packages [--from LIST]... [PACKAGE]...
 #                                  installs the Debian packages that this machine lacks
@@ -47,6 +48,21 @@ wait_until() {
         [ "$SECONDS" -lt "$deadline" ] || return 1
         sleep 0.05
     done
+}
+
+# The first visible window whose title matches PATTERN, waited for at most
+# SECONDS; prints its id. A search fails with an X error when a window it is
+# looking at vanishes under it (Wine makes and drops windows while a program
+# starts): such a search is made again, within the limit.
+find_window() {
+    local deadline=$((SECONDS + $1)) pattern=$2 found
+    while :; do
+        found=$(xdotool search --onlyvisible --name "$pattern" 2>/dev/null | head -n 1) || true
+        [ -z "$found" ] || break
+        [ "$SECONDS" -lt "$deadline" ] || return 1
+        sleep 0.1
+    done
+    echo "$found"
 }
 
 as_root() {

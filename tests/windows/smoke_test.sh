@@ -48,7 +48,7 @@ target=$("$here/shortcut_target.py" "$shortcut")
 echo "the shortcut starts $target"
 wine "$target" &
 program_pid=$!
-window=$(timeout 60 xdotool search --sync --onlyvisible --name "^$title\$" | head -n 1) \
+window=$(find_window 60 "^$title\$") \
     || fail "no window titled \"$title\""
 echo "its window showed"
 # A window that cannot be resized: the same least and greatest size.
@@ -77,7 +77,7 @@ echo "3 min, 44100 Hz, stereo, 16 bit: $result (Russian settings: a comma)"
 
 # The About box, and its address in the browser.
 xdotool key --window "$window" --delay 150 Tab space
-about=$(timeout 20 xdotool search --sync --onlyvisible --name '^About the Ovrik Sound file size calculator$' | head -n 1) \
+about=$(find_window 20 '^About the Ovrik Sound file size calculator$') \
     || fail "no About box"
 xdotool key --window "$about" --delay 150 Tab space
 wait_until 30 test -s "$work/opened" || true
