@@ -1,3 +1,4 @@
+#include "app/RunningCopy.h"
 #include "app/StartupMessages.h"
 #include "app/StartupWarmUp.h"
 #include "ui/Unit1.h"
@@ -7,6 +8,8 @@
 
 int main(int argc, char *argv[])
 {
+    // First of all: a setup program started from here on waits for this copy.
+    const RunningCopyMark runningCopy;
     StartupWarmUp warmUp;
     holdStartupMessages();
     QApplication application(argc, argv);

@@ -1,0 +1,5 @@
+#include "app/RunningCopy.h"
+
+RunningCopyMark::RunningCopyMark() = default;
+
+RunningCopyMark::~RunningCopyMark() = default;
