@@ -25,3 +25,10 @@ done
 # The 256-pixel entry is stored as PNG, as Windows expects at that size.
 icotool --create --output=windows/soundsize.ico "${pngs[@]}" --raw=icons/soundsize-256.png
 icotool --list windows/soundsize.ico
+# The setup wizard's pictures (NSIS Modern UI): the side picture of its
+# first and last pages (164 by 314) and the header's (150 by 57), the icon
+# on white as the pages around it are. BMP3: what NSIS loads; no time in it.
+convert -size 164x314 xc:white icons/soundsize-128.png -geometry +18+40 -composite \
+    -type TrueColor BMP3:windows/wizard.bmp
+convert -size 150x57 xc:white icons/soundsize-48-256.png -geometry +96+4 -composite \
+    -type TrueColor BMP3:windows/header.bmp

@@ -3,12 +3,29 @@
 #   soundsize-<version>-win64-setup.exe (NSIS) and soundsize-<version>-win64.zip
 # from a Release cross build (windows_build in lib/common.sh): the program, the
 # Qt and MinGW run-time DLLs and Qt plugins it loads, stripped, and Qt's
-# licence texts with where its source comes from.
+# licence texts with where its source comes from; then dist/SHA256SUMS for
+# every file in dist/.
+# Two runs on the same commit give the same bytes: every time stamp is the
+# last commit's (SOURCE_DATE_EPOCH, when not given), the zip's entries are in
+# one order with one owner and mode, and no build path is kept.
+# For the upgrade test (tests/windows/upgrade_test.sh), and nothing else:
+# SOUNDSIZE_SETUP_VERSION gives the setup another version number,
+# SOUNDSIZE_SETUP_EXTRA_FILE adds a file to the program's folder, and
+# SOUNDSIZE_DIST_DIR writes elsewhere than dist/.
 set -euo pipefail
 # shellcheck source=scripts/lib/common.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
+if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
+    SOURCE_DATE_EPOCH=$(git -C "$repo" log -1 --format=%ct 2>/dev/null) \
+        || fail "not a git clone: give the build's time as SOURCE_DATE_EPOCH (seconds since 1970)"
+fi
+export SOURCE_DATE_EPOCH
+# Only the program goes into the packages.
+windows_build_target=soundsize
 windows_build
-name=$windows_package_name
+version=${SOUNDSIZE_SETUP_VERSION:-$version}
+name=soundsize-$version-win64
+dist=${SOUNDSIZE_DIST_DIR:-$repo/dist}
 
 work=$(mktemp -d)
 at_exit "rm -rf '$work'"
@@ -27,6 +44,8 @@ for dll in libstdc++-6.dll libgcc_s_seh-1.dll; do
     cp "$mingw_runtime/$dll" "$stage/"
 done
 cp /usr/x86_64-w64-mingw32/lib/libwinpthread-1.dll "$stage/"
+# strip writes SOURCE_DATE_EPOCH into the PE header's time stamp; the
+# linker's is left at 0 (CMakeLists.txt).
 find "$stage" \( -name '*.exe' -o -name '*.dll' \) -print0 | xargs -0 x86_64-w64-mingw32-strip --strip-unneeded
 
 # Qt is under the LGPL 3 and stays in its own DLLs, which a user may replace.
@@ -43,26 +62,48 @@ The MinGW-w64 run-time DLLs (libstdc++, libgcc_s, libwinpthread) are under
 the GCC Runtime Library Exception and the MinGW-w64 licences.
 TEXT
 
-mkdir -p "$repo/dist"
-rm -f "$repo/dist/$name-setup.exe" "$repo/dist/$name.zip"
-(cd "$work" && zip -qr9 "$repo/dist/$name.zip" "$name")
+if [ -n "${SOUNDSIZE_SETUP_EXTRA_FILE:-}" ]; then
+    cp "$SOUNDSIZE_SETUP_EXTRA_FILE" "$stage/"
+fi
 
-# The installer installs and removes exactly the staged files.
-(cd "$stage" && find . -type d | sort | sed 's|^\./\{0,1\}||') >"$work/folders"
-(cd "$stage" && find . -type f | sort | sed 's|^\./||') >"$work/files"
+# One time, one owner and one mode for everything, whoever builds where.
+find "$stage" -type d -exec chmod 755 {} +
+find "$stage" -type f -exec chmod 644 {} +
+find "$stage" -exec touch --no-dereference --date="@$SOURCE_DATE_EPOCH" {} +
+
+mkdir -p "$dist"
+rm -f "$dist/$name-setup.exe" "$dist/$name.zip"
+# The entries in byte order, without the extra fields that hold owners and
+# exact times; the zip's times are local times, here UTC.
+(cd "$work" && find "$name" | LC_ALL=C sort | TZ=UTC zip -q -X -9 -@ "$dist/$name.zip")
+
+# The installer installs exactly the staged files, and keeps their list in
+# the install folder for the uninstaller and for the next upgrade: the
+# files, then the folders, deepest first, each ending in a backslash.
+(cd "$stage" && find . -mindepth 1 -type d | sed 's|^\./||' | LC_ALL=C sort) >"$work/folders"
+(cd "$stage" && find . -type f | sed 's|^\./||' | LC_ALL=C sort) >"$work/files"
 {
+    echo "SetOutPath \"\$INSTDIR\""
+    while read -r file; do
+        [[ $file == */* ]] || echo "File \"$stage/$file\""
+    done <"$work/files"
     while read -r folder; do
-        echo "SetOutPath \"\$INSTDIR${folder:+\\${folder//\//\\}}\""
-        (cd "$stage/${folder:-.}" && find . -maxdepth 1 -type f | sort | sed 's|^\./||') | while read -r file; do
-            echo "File \"$stage/${folder:+$folder/}$file\""
+        echo "SetOutPath \"\$INSTDIR\\${folder//\//\\}\""
+        { grep "^$folder/[^/]*\$" "$work/files" || true; } | while read -r file; do
+            echo "File \"$stage/$file\""
         done
     done <"$work/folders"
 } >"$work/files.nsh"
 {
-    sed 's|/|\\|g; s|^|Delete "$INSTDIR\\|; s|$|"|' "$work/files"
-    sort -r "$work/folders" | grep -v '^$' | sed 's|/|\\|g; s|^|RMDir "$INSTDIR\\|; s|$|"|'
-} >"$work/uninstall-files.nsh"
-# The build's copy of the script, which carries the version and the icon.
+    sed 's|/|\\|g' "$work/files"
+    LC_ALL=C sort -r "$work/folders" | sed 's|/|\\|g; s|$|\\|'
+} | sed 's/$/\r/' >"$work/installed-files.txt"
+# The build's copy of the script, which carries the version, the icon and
+# the running-copy mutex's name.
 cp "$windows_build_dir/resources/windows/installer.nsi" "$work/"
-makensis -V2 -DSTAGE="$stage" -DOUTFILE="$repo/dist/$name-setup.exe" "$work/installer.nsi"
-ls -l "$repo/dist/$name-setup.exe" "$repo/dist/$name.zip"
+makensis -V2 -INPUTCHARSET UTF8 -DVERSION="$version" -DSTAGE="$stage" -DFILE_LIST="$work/installed-files.txt" \
+    -DOUTFILE="$dist/$name-setup.exe" "$work/installer.nsi"
+
+(cd "$dist" && find . -maxdepth 1 -type f ! -name SHA256SUMS -printf '%f\n' | LC_ALL=C sort \
+    | xargs -d '\n' sha256sum >SHA256SUMS)
+ls -l "$dist/$name-setup.exe" "$dist/$name.zip"

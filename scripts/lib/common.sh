@@ -159,6 +159,8 @@ mingw_runtime_folder() {
 # builds SOUNDSIZE_WINDOWS_BUILD_DIR (build-windows/) with the options
 # given. Sets windows_build_dir, qt_windows, mingw_runtime, version and
 # windows_package_name (the name of package-windows.sh's files in dist/).
+# windows_build_target, when set, names the one target to build (and what
+# it needs) instead of all.
 # shellcheck disable=SC2034 # those are for the scripts that call it
 windows_build() {
     install_missing_packages --from "$repo/scripts/debian-packages.txt" \
@@ -180,5 +182,5 @@ windows_build() {
         -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/mingw-w64-x86_64.cmake" -DSOUNDSIZE_QT_WINDOWS="$qt_windows" \
         -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
         -DCMAKE_BUILD_TYPE=Release "$@"
-    cmake --build "$windows_build_dir" --parallel "$(nproc)"
+    cmake --build "$windows_build_dir" --parallel "$(nproc)" ${windows_build_target:+--target "$windows_build_target"}
 }

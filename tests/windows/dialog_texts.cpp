@@ -1,0 +1,67 @@
+// Prints the title and the texts of the controls of the visible dialog
+// windows whose title holds the given text, one a line in UTF-8, as plain
+// Win32 sees them (the setup program's pages are such dialogs). Exits 1
+// when no such window shows.
+// Usage: dialog_texts.exe TEXT-IN-TITLE
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+std::wstring wanted;
+bool found = false;
+
+void print(const std::wstring &text)
+{
+    if (text.empty())
+        return;
+    const int size = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
+    std::string utf8(static_cast<std::size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, utf8.data(), size, nullptr, nullptr);
+    std::fputs(utf8.c_str(), stdout);
+    std::fputc('\n', stdout);
+}
+
+std::wstring textOf(HWND window)
+{
+    wchar_t text[1024] = {};
+    // WM_GETTEXT, not GetWindowText: the latter reads no text of another
+    // process's controls.
+    SendMessageTimeoutW(window, WM_GETTEXT, std::size(text), reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 5000,
+                        nullptr);
+    return text;
+}
+
+BOOL CALLBACK printControl(HWND control, LPARAM)
+{
+    if (IsWindowVisible(control))
+        print(textOf(control));
+    return TRUE;
+}
+
+BOOL CALLBACK printDialog(HWND window, LPARAM)
+{
+    wchar_t className[64] = {};
+    GetClassNameW(window, className, std::size(className));
+    const std::wstring title = textOf(window);
+    if (IsWindowVisible(window) && std::wstring(className) == L"#32770" && title.find(wanted) != std::wstring::npos) {
+        found = true;
+        print(title);
+        EnumChildWindows(window, printControl, 0);
+    }
+    return TRUE;
+}
+
+} // namespace
+
+int wmain(int argc, wchar_t *argv[])
+{
+    if (argc != 2)
+        return 2;
+    wanted = argv[1];
+    EnumWindows(printDialog, 0);
+    std::fflush(stdout);
+    return found ? 0 : 1;
+}
