@@ -105,5 +105,6 @@ makensis -V2 -INPUTCHARSET UTF8 -DVERSION="$version" -DSTAGE="$stage" -DFILE_LIS
     -DOUTFILE="$dist/$name-setup.exe" "$work/installer.nsi"
 
 (cd "$dist" && find . -maxdepth 1 -type f ! -name SHA256SUMS -printf '%f\n' | LC_ALL=C sort \
-    | xargs -d '\n' sha256sum >SHA256SUMS)
+    | xargs -d '\n' sha256sum) >"$work/SHA256SUMS"
+mv "$work/SHA256SUMS" "$dist/SHA256SUMS"
 ls -l "$dist/$name-setup.exe" "$dist/$name.zip"

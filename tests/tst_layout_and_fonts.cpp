@@ -240,6 +240,17 @@ void LayoutAndFontsTest::captionsFitDesktopFonts()
         QCOMPARE(form->size(), QSize(321, 297));
         QCOMPARE(about.size(), QSize(346, 186));
     }
+    // Whatever the font, each window grows as one: its width and height by
+    // the same factor, never below 1, to within a pixel of rounding.
+    const std::pair<QWidget *, QSize> designs[] = {{form.get(), QSize(321, 297)}, {&about, QSize(346, 186)}};
+    for (const auto &[window, designed] : designs) {
+        const double factor = double(window->width()) / designed.width();
+        QVERIFY2(factor >= 1.0, qPrintable(window->objectName()));
+        QVERIFY2(qAbs(window->height() - designed.height() * factor) <= 1.0,
+                 qPrintable(QStringLiteral("%1: %2x%3 is not %4x%5 scaled as one")
+                                .arg(window->objectName()).arg(window->width()).arg(window->height())
+                                .arg(designed.width()).arg(designed.height())));
+    }
 }
 
 void LayoutAndFontsTest::buttonCaptionsStayWholeInATightStyle_data()

@@ -139,8 +139,18 @@ either() {
 }
 
 # No prompts to install Mono or Gecko, which nothing here uses; quiet.
+# Wine's own fonts (Debian's fonts-wine: Tahoma, the nearest to Windows'
+# dialog font) go into the prefix's Fonts folder, as links: Debian's Wine 8
+# does not look in /usr/share/wine/fonts by itself, and falls back to a
+# serif.
 wine_environment() {
     export WINEPREFIX=$1 WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+    local font
+    mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
+    for font in /usr/share/wine/fonts/*; do
+        [ -e "$font" ] || continue
+        [ -e "$WINEPREFIX/drive_c/windows/Fonts/${font##*/}" ] || ln -s "$font" "$WINEPREFIX/drive_c/windows/Fonts/"
+    done
 }
 
 # Where Wine finds the DLLs of a cross-built program: Qt's and the MinGW

@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Renders the README's Windows screenshot (docs/windows.png): the program
+# cross-built for Windows (windows_build in lib/common.sh), under Wine with
+# Wine's own fonts on a virtual X display, after the same inputs as
+# scripts/screenshot.sh: three minutes of CD-quality stereo.
+# Usage: scripts/screenshot-windows.sh [windows.png]
+set -euo pipefail
+# shellcheck source=scripts/lib/common.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
+out=${1:-$repo/docs/windows.png}
+windows_build_target=soundsize
+windows_build
+install_missing_packages imagemagick
+
+start_x11 800x600x24
+unset QT_QPA_PLATFORM
+# A Russian user's regional settings: the decimal comma.
+export LC_ALL=ru_RU.UTF-8
+wineboot --init >/dev/null 2>&1
+wineserver --wait
+wine "$windows_build_dir/soundsize.exe" &
+program_pid=$!
+at_exit "kill $program_pid 2>/dev/null"
+window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Ovrik Sound file size calculator$' | head -n 1) \
+    || fail "the calculator's window did not show"
+# From "Стерео", Tab to the minutes and step them up three times.
+xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+xdotool key --window "$window" --delay 100 Tab Tab Tab Up Up Up
+sleep 0.5
+mkdir -p "$(dirname "$out")"
+import -window "$window" "$out"
+echo "wrote $out"
