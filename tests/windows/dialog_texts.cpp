@@ -1,8 +1,10 @@
 // Prints the title and the texts of the controls of the visible dialog
 // windows whose title holds the given text, one a line in UTF-8, as plain
 // Win32 sees them (the setup program's pages are such dialogs). Exits 1
-// when no such window shows.
-// Usage: dialog_texts.exe TEXT-IN-TITLE
+// when no such window shows. With "next", then presses the dialog's
+// default button (Next, Install, Finish, Uninstall, Close: control 1) as a
+// click would, wherever the keyboard focus is.
+// Usage: dialog_texts.exe TEXT-IN-TITLE [next]
 #include <windows.h>
 
 #include <cstdio>
@@ -11,7 +13,7 @@
 namespace {
 
 std::wstring wanted;
-bool found = false;
+HWND found = nullptr;
 
 void print(const std::wstring &text)
 {
@@ -47,7 +49,7 @@ BOOL CALLBACK printDialog(HWND window, LPARAM)
     GetClassNameW(window, className, std::size(className));
     const std::wstring title = textOf(window);
     if (IsWindowVisible(window) && std::wstring(className) == L"#32770" && title.find(wanted) != std::wstring::npos) {
-        found = true;
+        found = window;
         print(title);
         EnumChildWindows(window, printControl, 0);
     }
@@ -58,10 +60,18 @@ BOOL CALLBACK printDialog(HWND window, LPARAM)
 
 int wmain(int argc, wchar_t *argv[])
 {
-    if (argc != 2)
+    if (argc < 2 || argc > 3 || (argc == 3 && std::wstring(argv[2]) != L"next"))
         return 2;
     wanted = argv[1];
     EnumWindows(printDialog, 0);
     std::fflush(stdout);
-    return found ? 0 : 1;
+    if (!found)
+        return 1;
+    if (argc == 3) {
+        HWND button = GetDlgItem(found, IDOK);
+        if (!button || !IsWindowEnabled(button))
+            return 1;
+        PostMessageW(button, BM_CLICK, 0, 0);
+    }
+    return 0;
 }

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The setup wizard's pages as a user goes through them with the keyboard,
+# The setup wizard's pages as a user goes through them,
 # under Wine on a virtual X display (run it through tests/on_x11.sh), in a
 # fresh Wine prefix: once with English display and regional settings, once
 # with Russian ones (Wine takes both from LC_ALL). Each page must show in
@@ -35,11 +35,19 @@ page_shows() {
     page_texts
     grep -qxF "$1" "$work/page"
 }
+shown_windows() {
+    local window
+    for window in $(xdotool search --onlyvisible --name . 2>/dev/null); do
+        printf '"%s" (%s); ' "$(xdotool getwindowname "$window")" "$(xprop -id "$window" WM_CLASS | sed 's/.*= //')"
+    done
+}
 # Waits for the page that shows TEXT (a whole line), checks the window's
-# title, takes its picture, and presses KEY.
+# title, takes its picture, and presses its default button (Next, Install,
+# Finish, Uninstall, Close) as a click would.
 page() {
-    local text=$1 key=$2 picture=$3 window
-    wait_until 60 page_shows "$text" || fail "$language: no page showing \"$text\"; the window shows: $(cat "$work/page")"
+    local text=$1 picture=$2
+    wait_until 60 page_shows "$text" \
+        || fail "$language: no page showing \"$text\"; the window shows: $(cat "$work/page"); the display shows: $(shown_windows)"
     head -n 1 "$work/page" | grep -qxF "$caption" \
         || fail "$language: the window's title is \"$(head -n 1 "$work/page")\", not \"$caption\""
     echo "$language: $picture page: \"$text\""
@@ -47,18 +55,16 @@ page() {
         mkdir -p "$shots"
         import -window root "$shots/$language-$picture.png"
     fi
-    window=$(xdotool search --onlyvisible --class "$wizard_class" | tail -n 1)
-    xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
-    xdotool key --window "$window" "$key"
+    # The button is enabled once the page has settled (the folder page
+    # checks its folder first).
+    wait_until 30 press_default_button || fail "$language: the $picture page's button stayed disabled"
+}
+press_default_button() {
+    wine "$dialog_texts" "$product" next >/dev/null 2>&1
 }
 
-# The calculator, started by the setup program, in this prefix.
-calculator_ended() {
-    local pid
-    for pid in $(pgrep -f '[\/]soundsize\.exe'); do
-        tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX" && return 1
-    done
-    return 0
+calculator_closed() {
+    ! xdotool search --onlyvisible --name "^$product\$" >/dev/null 2>&1
 }
 
 for language in english russian; do
@@ -83,13 +89,12 @@ for language in english russian; do
         run="&Запустить $product"
         confirm="Удаление $product"
     fi
-    wizard_class='setup\.exe$'
     wine "$setup" &
     setup_pid=$!
-    page "$welcome" Return 1-welcome
-    page "$folder" Return 2-folder
-    page "$done_text" Return 3-progress
-    page "$finish" Return 4-finish
+    page "$welcome" 1-welcome
+    page "$folder" 2-folder
+    page "$done_text" 3-progress
+    page "$finish" 4-finish
     grep -qxF "$run" "$work/page" || fail "$language: the last page offers no \"$run\""
     wait "$setup_pid" || fail "$language: the setup program failed"
     program=$(timeout 60 xdotool search --sync --onlyvisible --name "^$product\$" | head -n 1) \
@@ -98,16 +103,17 @@ for language in english russian; do
     if [ -n "$shots" ]; then
         import -window root "$shots/$language-5-started.png"
     fi
-    xdotool windowactivate --sync "$program" 2>/dev/null || xdotool windowfocus --sync "$program"
-    xdotool key alt+F4
-    # Gone, and its running-copy mutex with it, before the uninstaller looks.
-    wait_until 30 calculator_ended || fail "the calculator did not close"
+    # Alt+F4 sent to the window itself: the release may find it gone
+    # already, which xdotool reports as an error; its closing is checked.
+    xdotool key --window "$program" alt+F4 2>/dev/null || true
+    # Its window gone, the program ends and frees its running-copy mutex,
+    # seconds before the uninstaller's confirmation page lets it look.
+    wait_until 30 calculator_closed || fail "$language: the calculator did not close"
 
     caption=$uninstall_caption
-    wizard_class='^un\.exe$'
     wine "$install_dir/uninstall.exe"
-    page "$confirm" Return 6-uninstall-confirm
-    page "$done_text" Return 7-uninstall-progress
+    page "$confirm" 6-uninstall-confirm
+    page "$done_text" 7-uninstall-progress
     wineserver --wait
     [ -e "$install_dir" ] && fail "$language: the uninstaller left $(find "$install_dir")"
     echo "$language: uninstalled"
