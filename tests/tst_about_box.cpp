@@ -152,7 +152,7 @@ void AboutBoxTest::showsItsTexts()
     QCOMPARE(child<QLabel>("Comments")->text(), QString("https://ovrik.example/"));
     QCOMPARE(child<QPushButton>("OKButton")->text(), QString("OK"));
     QVERIFY(child<QPushButton>("OKButton")->isDefault());
-    QCOMPARE(child<QLabel>("ProgramIcon")->pixmap().size(), QSize(32, 32));
+    QCOMPARE(child<QLabel>("ProgramIcon")->pixmap().deviceIndependentSize(), QSizeF(32, 32));
     QVERIFY(!box->windowIcon().isNull());
     // Crisp on a screen scaled by two: the 32-pixel picture has 64 pixels.
     QVERIFY(box->windowIcon().availableSizes().contains(QSize(64, 64)));
@@ -178,13 +178,14 @@ void AboutBoxTest::iconIsTheDrawnPicture()
 {
     // The windows' icon is compiled in from the PNGs: each size shows the
     // same pixels, colours and transparency as its file, the right way up.
-    // Compared premultiplied, as a pixmap holds them.
+    // Compared premultiplied, as a pixmap holds them, at one device pixel
+    // per pixel whatever the screen's scaling.
     QFETCH(QString, file);
     const QImage drawn = QImage(QStringLiteral(SOUNDSIZE_SOURCE_DIR "/resources/icons/") + file)
                              .convertToFormat(QImage::Format_ARGB32_Premultiplied);
     QVERIFY(!drawn.isNull());
     const QImage shown =
-        box->windowIcon().pixmap(drawn.size()).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        box->windowIcon().pixmap(drawn.size(), 1.0).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
     QCOMPARE(shown.size(), drawn.size());
     for (int y = 0; y < drawn.height(); ++y)
         for (int x = 0; x < drawn.width(); ++x)

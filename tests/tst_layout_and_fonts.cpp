@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
@@ -49,9 +50,25 @@ private:
     int margin;
 };
 
+// The rows of device pixels in which two images of one size differ.
+int differingRows(const QImage &one, const QImage &other)
+{
+    int top = one.height();
+    int bottom = -1;
+    for (int y = 0; y < one.height(); ++y)
+        for (int x = 0; x < one.width(); ++x)
+            if (one.pixel(x, y) != other.pixel(x, y)) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    return bottom - top + 1;
+}
+
 // Whether a push button draws its caption whole: in as many rows as the
-// font's ink for it, found where the button differs from itself without a
-// caption. Says what was cut off, or nothing.
+// font's ink for it drawn unclipped at the same scale, found where the
+// button differs from itself without a caption. Says what was cut off, or
+// nothing. The font's own measure of its ink is in whole logical pixels,
+// rounded outwards, and so is a row too many on a scaled screen.
 QString cutCaption(QPushButton *button)
 {
     const QImage withCaption = button->grab().toImage();
@@ -59,18 +76,32 @@ QString cutCaption(QPushButton *button)
     button->setText(QString());
     const QImage without = button->grab().toImage();
     button->setText(caption);
-    int top = withCaption.height();
-    int bottom = -1;
-    for (int y = 0; y < withCaption.height(); ++y)
-        for (int x = 0; x < withCaption.width(); ++x)
-            if (withCaption.pixel(x, y) != without.pixel(x, y)) {
-                top = std::min(top, y);
-                bottom = std::max(bottom, y);
-            }
-    const int inkRows = qRound(button->fontMetrics().tightBoundingRect(caption).height() * withCaption.devicePixelRatio());
-    if (bottom - top + 1 >= inkRows)
+
+    const qreal scale = withCaption.devicePixelRatio();
+    const QFontMetrics metrics = button->fontMetrics();
+    const QSize room(metrics.horizontalAdvance(caption) + 2 * metrics.height(), 3 * metrics.height());
+    QImage blank(room * scale, QImage::Format_RGB32);
+    blank.setDevicePixelRatio(scale);
+    blank.fill(Qt::white);
+    QImage unclipped = blank;
+    QPainter painter(&unclipped);
+    painter.setFont(button->font());
+    painter.setPen(Qt::black);
+    painter.drawText(QRect(QPoint(), room), Qt::AlignCenter, caption);
+    painter.end();
+
+    const int drawnRows = differingRows(withCaption, without);
+    const int inkRows = differingRows(unclipped, blank);
+    if (drawnRows >= inkRows)
         return {};
-    return QStringLiteral("%1: %2 of %3 rows drawn").arg(caption).arg(bottom - top + 1).arg(inkRows);
+    return QStringLiteral("%1: %2 of %3 rows drawn").arg(caption).arg(drawnRows).arg(inkRows);
+}
+
+// A font of a row of cases: the family at the size, or with no family the
+// system's own font, the one the program starts with.
+QFont chosenFont(const QString &family, int points)
+{
+    return family.isEmpty() ? QApplication::font() : QFont(family, points);
 }
 
 } // namespace
@@ -138,8 +169,11 @@ void LayoutAndFontsTest::captionsFitDesktopFonts_data()
 {
     QTest::addColumn<QString>("family");
     QTest::addColumn<int>("points");
-    // The fonts that desktops ship as their default: GNOME's Cantarell, KDE's
-    // Noto Sans, and DejaVu Sans, which most others fall back to.
+    // The system's own font (Tahoma under Wine, at each of Windows' scalings
+    // that tests/CMakeLists.txt runs), and the fonts that desktops ship as
+    // their default: GNOME's Cantarell, KDE's Noto Sans, and DejaVu Sans,
+    // which most others fall back to.
+    QTest::newRow("the system's font") << QString() << 0;
     for (const QString family : {"DejaVu Sans", "Noto Sans", "Cantarell"})
         for (int points : {9, 10, 11, 12, 14})
             QTest::newRow(qPrintable(QStringLiteral("%1 %2 pt").arg(family).arg(points))) << family << points;
@@ -149,8 +183,8 @@ void LayoutAndFontsTest::captionsFitDesktopFonts()
 {
     QFETCH(QString, family);
     QFETCH(int, points);
-    const QFont desktopFont(family, points);
-    QVERIFY2(QFontInfo(desktopFont).family() == family, qPrintable(family + " is not installed"));
+    const QFont desktopFont = chosenFont(family, points);
+    QVERIFY2(family.isEmpty() || QFontInfo(desktopFont).family() == family, qPrintable(family + " is not installed"));
     const QFont previousFont = QApplication::font();
     QApplication::setFont(desktopFont);
     auto restoreFont = qScopeGuard([&] { QApplication::setFont(previousFont); });
@@ -198,26 +232,29 @@ void LayoutAndFontsTest::captionsFitDesktopFonts()
     }
     // The unit, right-aligned in its panel, stands clear of the result box
     // by two pixels: its ink as drawn, which sits an indent left of the
-    // panel's edge and may reach left of where its advance starts.
+    // panel's edge and may reach left of where its advance starts. The ink
+    // is where the panel differs from itself without a text, looked for in
+    // device pixels, of which a scaled screen has more than one per pixel.
     auto *panel = child<QLabel>("Panel5");
     auto *resultBox = child<QLineEdit>("Edit1");
     const QRect contents = panel->contentsRect();
     resultBox->hide();
+    panel->setText(QString());
+    const QImage bare = panel->grab().toImage();
+    const qreal scale = bare.devicePixelRatio();
+    const QRect deviceContents(contents.topLeft() * scale, contents.size() * scale);
     for (const QString unitText : {"кБ", "КБ", "МБ"}) {
         panel->setText(unitText);
         const QImage drawn = panel->grab().toImage();
-        const qreal scale = drawn.devicePixelRatio();
-        int inkLeft = contents.right() + 1;
-        for (int y = contents.top(); y <= contents.bottom(); ++y) {
-            const QRgb background = drawn.pixel(int(contents.left() * scale), int(y * scale));
-            for (int x = contents.left(); x < inkLeft; ++x)
-                if (drawn.pixel(int(x * scale), int(y * scale)) != background)
+        int inkLeft = deviceContents.right() + 1;
+        for (int y = deviceContents.top(); y <= deviceContents.bottom(); ++y)
+            for (int x = deviceContents.left(); x < inkLeft; ++x)
+                if (drawn.pixel(x, y) != bare.pixel(x, y))
                     inkLeft = x;
-        }
-        QVERIFY2(inkLeft <= contents.right(), qPrintable(unitText + " drew nothing"));
-        QVERIFY2(inkLeft - resultBox->geometry().right() - 1 >= 2,
-                 qPrintable(QStringLiteral("%1: ink %2 px from the result box").arg(unitText)
-                                .arg(inkLeft - resultBox->geometry().right() - 1)));
+        QVERIFY2(inkLeft <= deviceContents.right(), qPrintable(unitText + " drew nothing"));
+        const qreal clearance = inkLeft / scale - (resultBox->geometry().right() + 1);
+        QVERIFY2(clearance >= 2,
+                 qPrintable(QStringLiteral("%1: ink %2 px from the result box").arg(unitText).arg(clearance)));
     }
     resultBox->show();
 
@@ -261,6 +298,7 @@ void LayoutAndFontsTest::buttonCaptionsStayWholeInATightStyle_data()
     // Windows' margins, at the fonts where the design keeps its size; then
     // margins so wide that the caption decides the scale, where its ink sits
     // off the centre of its line.
+    QTest::newRow("the system's font") << QString() << 0 << 4;
     QTest::newRow("DejaVu Sans 9 pt") << "DejaVu Sans" << 9 << 4;
     QTest::newRow("Noto Sans 9 pt") << "Noto Sans" << 9 << 4;
     for (const QString family : {"DejaVu Sans", "Noto Sans", "Cantarell"})
@@ -274,8 +312,8 @@ void LayoutAndFontsTest::buttonCaptionsStayWholeInATightStyle()
     QFETCH(QString, family);
     QFETCH(int, points);
     QFETCH(int, margin);
-    const QFont desktopFont(family, points);
-    QVERIFY2(QFontInfo(desktopFont).family() == family, qPrintable(family + " is not installed"));
+    const QFont desktopFont = chosenFont(family, points);
+    QVERIFY2(family.isEmpty() || QFontInfo(desktopFont).family() == family, qPrintable(family + " is not installed"));
     const QFont previousFont = QApplication::font();
     const QString previousStyle = QApplication::style()->name();
     QApplication::setFont(desktopFont);

@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Runs a command under Wine at one of Windows' display scalings: LogPixels,
+# the dots per inch of the user's desktop settings (96 for 100 %, 120, 144,
+# 192 for 200 %), which Wine 8 reads when a program starts. Each scaling has
+# a Wine prefix of its own beside the one in use (WINEPREFIX-DPI-dpi), made
+# on first use, so that no other program running meanwhile is scaled too.
+# Usage: with_log_pixels.sh DOTS-PER-INCH COMMAND...
+set -euo pipefail
+# shellcheck source=scripts/lib/common.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/common.sh"
+dpi=$1
+shift
+wine_environment "${WINEPREFIX:-$(cache_folder)/wine-prefix}-$dpi-dpi"
+[ -f "$WINEPREFIX/system.reg" ] || wineboot --init >/dev/null 2>&1
+wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1 \
+    || fail "could not set LogPixels to $dpi in $WINEPREFIX"
+wineserver --wait
+"$@"
