@@ -14,6 +14,7 @@
 #   project_version                prints the version given in project(VERSION)
 #   start_x11 [SCREEN]             starts Xvfb and openbox and exports DISPLAY
 #   wine_environment PREFIX        sets Wine up quietly on a prefix of its own
+#   fresh_wine_prefix              a new Wine prefix in a temporary folder, $work
 #   wine_dll_path QT-PREFIX        exports WINEPATH for cross-built programs
 #   windows_build [CMAKE-OPTION]...
 #                                  cross-builds for Windows (see below)
@@ -151,6 +152,21 @@ wine_environment() {
         [ -e "$font" ] || continue
         [ -e "$WINEPREFIX/drive_c/windows/Fonts/${font##*/}" ] || ln -s "$font" "$WINEPREFIX/drive_c/windows/Fonts/"
     done
+}
+
+# A new Wine prefix in a new temporary folder (work, which a test may use
+# for its own files too), made ready and removed with whatever still runs
+# in it when the script exits. The programs run in it pick their own Qt
+# platform, whatever the caller's environment names.
+# shellcheck disable=SC2034 # work is for the scripts that call it
+fresh_wine_prefix() {
+    work=$(mktemp -d)
+    at_exit "rm -rf '$work'"
+    at_exit 'wineserver --kill 2>/dev/null'
+    wine_environment "$work/prefix"
+    unset QT_QPA_PLATFORM
+    wineboot --init >/dev/null 2>&1
+    wineserver --wait
 }
 
 # Where Wine finds the DLLs of a cross-built program: Qt's and the MinGW

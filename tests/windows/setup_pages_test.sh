@@ -14,14 +14,7 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/../../scripts/lib/common.sh"
 setup=$(realpath "$1")
 dialog_texts=$(realpath "$2")
-work=$(mktemp -d)
-at_exit "rm -rf '$work'"
-at_exit 'wineserver --kill 2>/dev/null'
-
-wine_environment "$work/prefix"
-unset QT_QPA_PLATFORM
-wineboot --init >/dev/null 2>&1
-wineserver --wait
+fresh_wine_prefix
 
 product="Ovrik Sound file size calculator"
 install_dir="$(winepath -u 'C:\Program Files' 2>/dev/null)/Ovrik/Sound file size calculator"

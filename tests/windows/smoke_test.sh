@@ -13,23 +13,15 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/../../scripts/lib/common.sh"
 setup=$(realpath "$1")
 broadcast=$(realpath "$2")
-work=$(mktemp -d)
-program_pid=
-at_exit "rm -rf '$work'"
-at_exit 'wineserver --kill 2>/dev/null'
-at_exit '[ -z "$program_pid" ] || kill "$program_pid" 2>/dev/null'
-
-wine_environment "$work/prefix"
 export LC_ALL=ru_RU.UTF-8
-# The program picks its own platform (on_x11.sh names Linux's).
-unset QT_QPA_PLATFORM
+fresh_wine_prefix
+program_pid=
+at_exit '[ -z "$program_pid" ] || kill "$program_pid" 2>/dev/null'
 # The "browser": records the address Wine's shell hands to xdg-open.
 mkdir "$work/bin"
 printf '#!/bin/sh\necho "$1" >>"%s"\n' "$work/opened" >"$work/bin/xdg-open"
 chmod +x "$work/bin/xdg-open"
 export PATH="$work/bin:$PATH"
-wineboot --init >/dev/null 2>&1
-wineserver --wait
 
 title="Ovrik Sound file size calculator"
 key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\example.ovrik.SoundSize'

@@ -18,16 +18,9 @@ source "$here/../../scripts/lib/common.sh"
 older_setup=$(realpath "$1")
 setup=$(realpath "$2")
 zip=$(realpath "$3")
-work=$(mktemp -d)
+fresh_wine_prefix
 program_pid=
-at_exit "rm -rf '$work'"
-at_exit 'wineserver --kill 2>/dev/null'
 at_exit '[ -z "$program_pid" ] || kill "$program_pid" 2>/dev/null'
-
-wine_environment "$work/prefix"
-unset QT_QPA_PLATFORM
-wineboot --init >/dev/null 2>&1
-wineserver --wait
 
 title="Ovrik Sound file size calculator"
 uninstall_keys='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
