@@ -125,7 +125,10 @@ start_x11() {
     export DISPLAY
     unset WAYLAND_DISPLAY
 
-    openbox --config-file /dev/null >"$folder/openbox.log" 2>&1 &
+    # Openbox's defaults, not the user's settings; an empty file would be
+    # reported in a dialog on the screen, so an empty configuration.
+    echo '<openbox_config xmlns="http://openbox.org/3.4/rc"/>' >"$folder/rc.xml"
+    openbox --config-file "$folder/rc.xml" >"$folder/openbox.log" 2>&1 &
     pid=$!
     at_exit "kill $pid 2>/dev/null"
     wait_until 30 either window_manager_running "$pid" && window_manager_running \
