@@ -10,6 +10,11 @@ runs the whole CTest suite, and puts the original back. A mutant is caught
 when a test fails, and survives when all pass; one that does not compile is
 reported apart. The share caught is printed at the end.
 
+The mutants of what exists only on Windows (the running-copy mark, the
+setup program) are judged by scripts/test-windows.sh instead, which builds
+for Windows and runs the tests and the setup program under Wine: some
+minutes each. SOUNDSIZE_WINDOWS_TESTS=0 leaves them out.
+
 Takes tens of minutes, so it is not part of CI.
 Usage: tests/mutants.py [scratch-folder] [name-filter]
 The filter is a regular expression, searched for in each mutant's file and
@@ -165,6 +170,22 @@ MUTANTS = [
      "the two-word version line skipped when the dialog is read out"),
 ]
 
+# Judged under Wine by scripts/test-windows.sh (its upgrade test meets a
+# running copy, upgrades from an older version and repairs).
+WINDOWS_MUTANTS = [
+    ("app/main.cpp", "    const RunningCopyMark runningCopy;", "    RunningCopyMark{};",
+     "the running-copy mark made and dropped at once: the setup replaces a running program's files"),
+    ("resources/windows/installer.nsi.in", "            SetErrorLevel 2\n            Quit", "            Quit",
+     "a silent setup that meets a running copy reports success"),
+    ("resources/windows/installer.nsi.in",
+     "    ClearErrors\n    FileOpen $R0 \"$INSTDIR\\${LIST_NAME}\" r",
+     "    CopyFiles /SILENT \"$PLUGINSDIR\\${LIST_NAME}\" \"$INSTDIR\\${LIST_NAME}\"\n"
+     "    ClearErrors\n    FileOpen $R0 \"$INSTDIR\\${LIST_NAME}\" r",
+     "the new file list written before the old one is read: an upgrade leaves the older version's files"),
+    ("resources/windows/installer.nsi.in", "InstallDirRegKey HKLM \"${UNINSTALL_KEY}\" \"InstallLocation\"\n", "",
+     "an upgrade installs into the default folder, not the one the user chose"),
+]
+
 
 def run(command, cwd, log):
     return subprocess.run(command, cwd=cwd, stdout=log, stderr=subprocess.STDOUT).returncode == 0
@@ -178,24 +199,61 @@ def main():
     build = os.path.join(scratch, "build")
     if not os.path.isdir(source):
         shutil.copytree(repo, source, ignore=shutil.ignore_patterns(".git", "build*", "dist"))
+        # The Windows packaging takes its files and its time stamps from git:
+        # the copy becomes a repository of one commit, as old as the last.
+        stamp = subprocess.run(["git", "-C", repo, "log", "-1", "--format=%ct"], capture_output=True,
+                               text=True, check=True).stdout.strip()
+        dated = dict(os.environ, GIT_AUTHOR_DATE=f"@{stamp}", GIT_COMMITTER_DATE=f"@{stamp}")
+        for command in (["git", "init", "-q"], ["git", "add", "-A"],
+                        ["git", "-c", "user.name=mutants", "-c", "user.email=mutants@localhost",
+                         "commit", "-qm", "The project as it stands"]):
+            subprocess.run(command, cwd=source, check=True, env=dated)
     log_path = os.path.join(scratch, "log.txt")
     jobs = str(os.cpu_count() or 2)
+
+    def selected(mutant):
+        path, _, _, reason = mutant
+        return re.search(wanted, reason) or re.search(wanted, path)
+
+    with_windows = os.environ.get("SOUNDSIZE_WINDOWS_TESTS", "1") != "0"
+    mutants = [("linux", mutant) for mutant in MUTANTS] + [("windows", mutant) for mutant in WINDOWS_MUTANTS]
+    chosen = [selected(mutant) and (platform == "linux" or with_windows) for platform, mutant in mutants]
+    windows = any(is_chosen and platform == "windows" for (platform, _), is_chosen in zip(mutants, chosen))
+    # The Windows build and its packages stay inside the scratch folder.
+    windows_environment = dict(os.environ, SOUNDSIZE_WINDOWS_BUILD_DIR=os.path.join(scratch, "build-windows"),
+                               SOUNDSIZE_DIST_DIR=os.path.join(scratch, "dist"))
+
+    def build_and_test(platform, log):
+        if platform == "windows":
+            return "caught" if not run_windows(log) else "survived"
+        if not run(["cmake", "--build", build, "--parallel", jobs], scratch, log):
+            return "stillborn"
+        # Caught at the first failing test: the rest cannot change that.
+        tests = ["ctest", "--parallel", jobs, "--timeout", "120", "--stop-on-failure"]
+        return "caught" if not run(tests, build, log) else "survived"
+
+    def run_windows(log):
+        return subprocess.run([os.path.join(source, "scripts", "test-windows.sh")], cwd=source, stdout=log,
+                              stderr=subprocess.STDOUT, env=windows_environment).returncode == 0
+
     with open(log_path, "w") as log:
         if not (run(["cmake", "-S", source, "-B", build, "-DSOUNDSIZE_BUILD_BENCHMARKS=OFF"], scratch, log)
                 and run(["cmake", "--build", build, "--parallel", jobs], scratch, log)
                 and run(["ctest", "--parallel", jobs], build, log)):
             sys.exit(f"the unchanged project does not build and pass its tests; see {log_path}")
+        if windows and not run_windows(log):
+            sys.exit(f"the unchanged project does not pass its Windows tests; see {log_path}")
 
     # Each original must stand in its file exactly once, or the list is stale.
-    for path, original, _, reason in MUTANTS:
+    for path, original, _, reason in MUTANTS + WINDOWS_MUTANTS:
         count = open(os.path.join(source, path), encoding="utf-8").read().count(original)
         if count != 1:
             sys.exit(f"{path}: the text for \"{reason}\" occurs {count} times")
 
     fates = {"caught": 0, "survived": 0, "stillborn": 0}
     survivors = []
-    for number, (path, original, faulty, reason) in enumerate(MUTANTS, 1):
-        if not (re.search(wanted, reason) or re.search(wanted, path)):
+    for number, ((platform, (path, original, faulty, reason)), wanted_now) in enumerate(zip(mutants, chosen), 1):
+        if not wanted_now:
             continue
         file_path = os.path.join(source, path)
         text = open(file_path, encoding="utf-8").read()
@@ -205,13 +263,9 @@ def main():
             with open(log_path, "a") as log:
                 log.write(f"\n=== mutant {number}: {path}: {reason}\n")
                 log.flush()
-                if not run(["cmake", "--build", build, "--parallel", jobs], scratch, log):
-                    fate = "stillborn"
-                elif run(["ctest", "--parallel", jobs, "--timeout", "120"], build, log):
-                    fate = "survived"
+                fate = build_and_test(platform, log)
+                if fate == "survived":
                     survivors.append(f"{path}: {reason}")
-                else:
-                    fate = "caught"
         finally:
             open(file_path, "w", encoding="utf-8").write(text)
         fates[fate] += 1
