@@ -198,7 +198,13 @@ def main():
     source = os.path.join(scratch, "source")
     build = os.path.join(scratch, "build")
     if not os.path.isdir(source):
-        shutil.copytree(repo, source, ignore=shutil.ignore_patterns(".git", "build*", "dist"))
+        # Without the repository and the build and package folders at its top
+        # (scripts/build-qt-windows.sh and the like stay).
+        def left_out(folder, names):
+            if os.path.samefile(folder, repo):
+                return [name for name in names if name in (".git", "dist") or name.startswith("build")]
+            return []
+        shutil.copytree(repo, source, ignore=left_out)
         # The Windows packaging takes its files and its time stamps from git:
         # the copy becomes a repository of one commit, as old as the last.
         stamp = subprocess.run(["git", "-C", repo, "log", "-1", "--format=%ct"], capture_output=True,
