@@ -55,7 +55,8 @@ uninstall_entries() {
 uninstaller_copy_running() {
     local pid
     for pid in $(pgrep -f '[\/]Un\.exe'); do
-        tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX" && return 0
+        # A copy that has ended meanwhile has no environment left to read.
+        tr '\0' '\n' 2>/dev/null <"/proc/$pid/environ" | grep -qxF "WINEPREFIX=$WINEPREFIX" && return 0
     done
     return 1
 }
