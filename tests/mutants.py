@@ -225,9 +225,9 @@ def main():
     mutants = [("linux", mutant) for mutant in MUTANTS] + [("windows", mutant) for mutant in WINDOWS_MUTANTS]
     chosen = [selected(mutant) and (platform == "linux" or with_windows) for platform, mutant in mutants]
     windows = any(is_chosen and platform == "windows" for (platform, _), is_chosen in zip(mutants, chosen))
-    # The Windows build and its packages stay inside the scratch folder.
-    windows_environment = dict(os.environ, SOUNDSIZE_WINDOWS_BUILD_DIR=os.path.join(scratch, "build-windows"),
-                               SOUNDSIZE_DIST_DIR=os.path.join(scratch, "dist"))
+    # The Windows build stays inside the scratch folder, as the packages do
+    # (in the copy's dist/).
+    windows_environment = dict(os.environ, SOUNDSIZE_WINDOWS_BUILD_DIR=os.path.join(scratch, "build-windows"))
 
     def build_and_test(platform, log):
         if platform == "windows":

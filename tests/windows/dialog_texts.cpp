@@ -3,8 +3,13 @@
 // Win32 sees them (the setup program's pages are such dialogs). Exits 1
 // when no such window shows. With "next", then presses the dialog's
 // default button (Next, Install, Finish, Uninstall, Close: control 1) as a
-// click would, wherever the keyboard focus is.
+// click would, wherever the keyboard focus is. With "close", instead asks
+// the visible window titled exactly TEXT (any window, the calculator's
+// too) to close, as its title bar's close box does: a WM_CLOSE that waits
+// in the window's queue until its program reads it, so that none is lost
+// to a program still starting, as a key press sent through X can be.
 // Usage: dialog_texts.exe TEXT-IN-TITLE [next]
+//        dialog_texts.exe TITLE close
 #include <windows.h>
 
 #include <cstdio>
@@ -56,13 +61,27 @@ BOOL CALLBACK printDialog(HWND window, LPARAM)
     return TRUE;
 }
 
+BOOL CALLBACK closeWindow(HWND window, LPARAM)
+{
+    if (IsWindowVisible(window) && textOf(window) == wanted) {
+        found = window;
+        PostMessageW(window, WM_CLOSE, 0, 0);
+    }
+    return TRUE;
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t *argv[])
 {
-    if (argc < 2 || argc > 3 || (argc == 3 && std::wstring(argv[2]) != L"next"))
+    const std::wstring action = argc == 3 ? argv[2] : L"";
+    if (argc < 2 || argc > 3 || (argc == 3 && action != L"next" && action != L"close"))
         return 2;
     wanted = argv[1];
+    if (action == L"close") {
+        EnumWindows(closeWindow, 0);
+        return found ? 0 : 1;
+    }
     EnumWindows(printDialog, 0);
     std::fflush(stdout);
     if (!found)

@@ -90,15 +90,12 @@ for language in english russian; do
     page "$finish" 4-finish
     grep -qxF "$run" "$work/page" || fail "$language: the last page offers no \"$run\""
     wait "$setup_pid" || fail "$language: the setup program failed"
-    program=$(timeout 60 xdotool search --sync --onlyvisible --name "^$product\$" | head -n 1) \
-        || fail "$language: Finish did not start the calculator"
+    find_window 60 "^$product\$" >/dev/null || fail "$language: Finish did not start the calculator"
     echo "$language: Finish started the calculator"
     if [ -n "$shots" ]; then
         import -window root "$shots/$language-5-started.png"
     fi
-    # Alt+F4 sent to the window itself: the release may find it gone
-    # already, which xdotool reports as an error; its closing is checked.
-    xdotool key --window "$program" alt+F4 2>/dev/null || true
+    wine "$dialog_texts" "$product" close >/dev/null 2>&1 || fail "$language: no calculator window to close"
     # Its window gone, the program ends and frees its running-copy mutex,
     # seconds before the uninstaller's confirmation page lets it look.
     wait_until 30 calculator_closed || fail "$language: the calculator did not close"
