@@ -4,6 +4,7 @@ says after each key. Run by screen_reader_test.sh, inside a session bus and
 on an X display with a window manager.
 
 Usage: screen_reader_walk.py program"""
+import fcntl
 import os
 import re
 import subprocess
@@ -116,7 +117,11 @@ class Orca:
 
     def stop(self):
         self.process.terminate()
-        self.process.wait(timeout=10)
+        try:
+            self.process.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
 
 
 def in_order(expected, said):
@@ -132,8 +137,13 @@ def in_order(expected, said):
 
 def main():
     program = sys.argv[1]
-    # Orca runs once per user; the user's own, which someone may be listening
-    # to, is never replaced.
+    # Orca runs once per user: it will not start beside another. Suites run
+    # side by side (the fault injection beside the test command) take turns
+    # through a lock, held until this walk's Orca is gone; an Orca that
+    # runs while the lock is held is then the user's own, which someone may
+    # be listening to, and is never replaced.
+    lock = open(os.path.join(tempfile.gettempdir(), f"soundsize-screen-reader-{os.getuid()}.lock"), "w")
+    fcntl.flock(lock, fcntl.LOCK_EX)
     if subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"], stdout=subprocess.DEVNULL).returncode == 0:
         print("SKIP: an Orca of this user is running already; this test does not replace it")
         return SKIPPED
