@@ -178,9 +178,8 @@ WINDOWS_MUTANTS = [
     ("resources/windows/installer.nsi.in", "            SetErrorLevel 2\n            Quit", "            Quit",
      "a silent setup that meets a running copy reports success"),
     ("resources/windows/installer.nsi.in",
-     "    ClearErrors\n    FileOpen $R0 \"$INSTDIR\\${LIST_NAME}\" r",
-     "    CopyFiles /SILENT \"$PLUGINSDIR\\${LIST_NAME}\" \"$INSTDIR\\${LIST_NAME}\"\n"
-     "    ClearErrors\n    FileOpen $R0 \"$INSTDIR\\${LIST_NAME}\" r",
+     "all in place.\n    ClearErrors\n",
+     "all in place.\n    CopyFiles /SILENT \"$PLUGINSDIR\\${LIST_NAME}\" \"$INSTDIR\\${LIST_NAME}\"\n    ClearErrors\n",
      "the new file list written before the old one is read: an upgrade leaves the older version's files"),
     ("resources/windows/installer.nsi.in", "InstallDirRegKey HKLM \"${UNINSTALL_KEY}\" \"InstallLocation\"\n", "",
      "an upgrade installs into the default folder, not the one the user chose"),
@@ -242,6 +241,12 @@ def main():
         return subprocess.run([os.path.join(source, "scripts", "test-windows.sh")], cwd=source, stdout=log,
                               stderr=subprocess.STDOUT, env=windows_environment).returncode == 0
 
+    # Each original must stand in its file exactly once, or the list is stale.
+    for path, original, _, reason in MUTANTS + WINDOWS_MUTANTS:
+        count = open(os.path.join(source, path), encoding="utf-8").read().count(original)
+        if count != 1:
+            sys.exit(f"{path}: the text for \"{reason}\" occurs {count} times")
+
     with open(log_path, "w") as log:
         if not (run(["cmake", "-S", source, "-B", build, "-DSOUNDSIZE_BUILD_BENCHMARKS=OFF"], scratch, log)
                 and run(["cmake", "--build", build, "--parallel", jobs], scratch, log)
@@ -249,12 +254,6 @@ def main():
             sys.exit(f"the unchanged project does not build and pass its tests; see {log_path}")
         if windows and not run_windows(log):
             sys.exit(f"the unchanged project does not pass its Windows tests; see {log_path}")
-
-    # Each original must stand in its file exactly once, or the list is stale.
-    for path, original, _, reason in MUTANTS + WINDOWS_MUTANTS:
-        count = open(os.path.join(source, path), encoding="utf-8").read().count(original)
-        if count != 1:
-            sys.exit(f"{path}: the text for \"{reason}\" occurs {count} times")
 
     fates = {"caught": 0, "survived": 0, "stillborn": 0}
     survivors = []
