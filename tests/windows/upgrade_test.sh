@@ -40,9 +40,12 @@ expected_files() {
 installed_files() {
     (cd "$install_dir" && find . -type f) | LC_ALL=C sort
 }
-# Every file with its digest: a file replaced, cut or removed shows.
+# Every file with its digest and the time it was last written: a file
+# replaced, cut or removed shows, and so does one written again with the
+# same bytes (the older test build's files are this version's).
 fingerprint() {
-    (cd "$install_dir" && find . -type f -print0 | LC_ALL=C sort -z | xargs -0 sha256sum)
+    (cd "$install_dir" && find . -type f -printf '%p %T@\n' | LC_ALL=C sort \
+        && find . -type f -print0 | LC_ALL=C sort -z | xargs -0 sha256sum)
 }
 installed_version() {
     wine reg query "$key" /v DisplayVersion 2>/dev/null | sed -n 's/.*REG_SZ *//p' | tr -d '\r'
