@@ -175,7 +175,8 @@ MUTANTS = [
 WINDOWS_MUTANTS = [
     ("app/main.cpp", "    const RunningCopyMark runningCopy;", "    RunningCopyMark{};",
      "the running-copy mark made and dropped at once: the setup replaces a running program's files"),
-    ("resources/windows/installer.nsi.in", "            SetErrorLevel 2\n            Quit", "            Quit",
+    # (Leaving SetErrorLevel out is no slip: NSIS's Quit ends with 2 too.)
+    ("resources/windows/installer.nsi.in", "            SetErrorLevel 2\n            Quit", "            SetErrorLevel 0\n            Quit",
      "a silent setup that meets a running copy reports success"),
     ("resources/windows/installer.nsi.in",
      "all in place.\n    ClearErrors\n",
