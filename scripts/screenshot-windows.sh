@@ -21,7 +21,7 @@ wineserver --wait
 wine "$windows_build_dir/soundsize.exe" &
 program_pid=$!
 at_exit "kill $program_pid 2>/dev/null"
-window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Ovrik Sound file size calculator$' | head -n 1) \
+window=$(find_window 60 '^Ovrik Sound file size calculator$') \
     || fail "the calculator's window did not show"
 # From "Стерео", Tab to the minutes and step them up three times.
 xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"

@@ -16,7 +16,7 @@ start_x11 800x600x24
 "$program" &
 program_pid=$!
 at_exit "kill $program_pid 2>/dev/null"
-window=$(timeout 15 xdotool search --sync --onlyvisible --name '^Ovrik Sound file size calculator$' | head -n 1) \
+window=$(find_window 15 '^Ovrik Sound file size calculator$') \
     || fail "the calculator's window did not show"
 
 # Three minutes of CD-quality stereo.
@@ -28,7 +28,7 @@ import -window "$window" "$out"
 echo "wrote $out"
 
 xdotool mousemove --window "$window" 300 240 click 1
-about=$(timeout 10 xdotool search --sync --onlyvisible --name '^About the Ovrik' | head -n 1) \
+about=$(find_window 10 '^About the Ovrik') \
     || fail "the About box did not show"
 xdotool mousemove --window "$about" 180 112 # over the address: blue, with the hand
 sleep 0.3

@@ -77,7 +77,7 @@ echo "version $older_version installed into $chosen, with the extra file $extra"
 # A running copy.
 wine "$install_dir/soundsize.exe" &
 program_pid=$!
-timeout 60 xdotool search --sync --onlyvisible --name "^$title\$" >/dev/null || fail "the program's window did not show"
+find_window 60 "^$title\$" >/dev/null || fail "the program's window did not show"
 fingerprint >"$work/before"
 status=0
 wine "$setup" /S || status=$?
