@@ -24,7 +24,7 @@ export SOURCE_DATE_EPOCH
 windows_build_target=soundsize
 windows_build
 version=${SOUNDSIZE_SETUP_VERSION:-$version}
-name=soundsize-$version-win64
+name=$(windows_package_name "$version")
 dist=${SOUNDSIZE_DIST_DIR:-$repo/dist}
 
 work=$(mktemp -d)

@@ -16,7 +16,8 @@ windows_build "$@"
 (cd "$windows_build_dir" && "$repo/tests/on_x11.sh" bash -c \
     'wineboot --init >/dev/null 2>&1; wineserver --wait; ctest --output-on-failure')
 "$repo/scripts/package-windows.sh"
-setup=$repo/dist/$windows_package_name-setup.exe
+package=$repo/dist/$(windows_package_name)
+setup=$package-setup.exe
 size=$(stat -c %s "$setup")
 [ "$size" -lt 10000000 ] || fail "the setup program has grown to $size bytes, past 10 MB"
 "$repo/tests/windows/reproducible_test.sh"
@@ -30,4 +31,4 @@ echo "A file that only version 0.9.0 installs." >"$older/only-in-0.9.0.txt"
 SOUNDSIZE_SETUP_VERSION=0.9.0 SOUNDSIZE_SETUP_EXTRA_FILE="$older/only-in-0.9.0.txt" SOUNDSIZE_DIST_DIR="$older" \
     "$repo/scripts/package-windows.sh" >/dev/null
 "$repo/tests/on_x11.sh" "$repo/tests/windows/upgrade_test.sh" \
-    "$older/soundsize-0.9.0-win64-setup.exe" "$setup" "$repo/dist/$windows_package_name.zip"
+    "$older/$(windows_package_name 0.9.0)-setup.exe" "$setup" "$package.zip"

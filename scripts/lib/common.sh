@@ -110,6 +110,13 @@ project_version() {
     echo "$version"
 }
 
+# The name that package-windows.sh gives its files in dist/ (with .zip and
+# -setup.exe) and the zip's top folder, for a version (the project's when
+# none is given).
+windows_package_name() {
+    echo "soundsize-${1:-$(project_version)}-win64"
+}
+
 # A virtual X display with a window manager, stopped when the script exits.
 # It waits for each to start, 30 seconds at most, and fails saying why.
 start_x11() {
@@ -186,8 +193,7 @@ mingw_runtime_folder() {
 # The Windows build: installs what the cross build needs, builds (or finds)
 # Qt for Windows, sets Wine up to run what is built, and configures and
 # builds SOUNDSIZE_WINDOWS_BUILD_DIR (build-windows/) with the options
-# given. Sets windows_build_dir, qt_windows, mingw_runtime, version and
-# windows_package_name (the name of package-windows.sh's files in dist/).
+# given. Sets windows_build_dir, qt_windows, mingw_runtime and version.
 # windows_build_target, when set, names the one target to build (and what
 # it needs) instead of all.
 # shellcheck disable=SC2034 # those are for the scripts that call it
@@ -202,7 +208,6 @@ windows_build() {
 
     windows_build_dir=${SOUNDSIZE_WINDOWS_BUILD_DIR:-$repo/build-windows}
     version=$(project_version)
-    windows_package_name=soundsize-$version-win64
     qt_windows=$("$repo/scripts/build-qt-windows.sh")
     mingw_runtime=$(mingw_runtime_folder)
     wine_environment "$(cache_folder)/wine-prefix"

@@ -11,7 +11,7 @@ set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # shellcheck source=scripts/lib/common.sh
 source "$here/../../scripts/lib/common.sh"
-name=soundsize-$(project_version)-win64
+name=$(windows_package_name)
 first_dist=$repo/dist
 first_build=${SOUNDSIZE_WINDOWS_BUILD_DIR:-$repo/build-windows}
 for file in "$first_dist/$name.zip" "$first_dist/$name-setup.exe" "$first_build/soundsize.exe"; do
