@@ -66,15 +66,19 @@ int differingRows(const QImage &one, const QImage &other)
 
 // Whether a push button draws its caption whole: in as many rows as the
 // font's ink for it drawn unclipped at the same scale, found where the
-// button differs from itself without a caption. Says what was cut off, or
-// nothing. The font's own measure of its ink is in whole logical pixels,
-// rounded outwards, and so is a row too many on a scaled screen.
+// window differs from itself without the button's caption. Says what was
+// cut off, or nothing. The font's own measure of its ink is in whole
+// logical pixels, rounded outwards, and so is a row too many on a scaled
+// screen.
 QString cutCaption(QPushButton *button)
 {
-    const QImage withCaption = button->grab().toImage();
+    // The whole window, so that the button lies where it does on the
+    // screen: on a scaled one its top may fall between device pixels.
+    QWidget *window = button->window();
+    const QImage withCaption = window->grab().toImage();
     const QString caption = button->text();
     button->setText(QString());
-    const QImage without = button->grab().toImage();
+    const QImage without = window->grab().toImage();
     button->setText(caption);
 
     const qreal scale = withCaption.devicePixelRatio();
@@ -329,8 +333,9 @@ void LayoutAndFontsTest::buttonCaptionsStayWholeInATightStyle()
         const QString cut = cutCaption(button);
         QVERIFY2(cut.isEmpty(), qPrintable(cut));
     }
-    // Where the caption's ink fits such a button, the design keeps its size.
-    if (points == 9 && margin == 4)
+    // Where the caption's ink fits such a button, the design keeps its size;
+    // on a scaled screen the ink's device rows may need one more pixel.
+    if (points == 9 && margin == 4 && form->devicePixelRatioF() == 1)
         QCOMPARE(form->size(), QSize(321, 297));
 }
 

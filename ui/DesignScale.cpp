@@ -53,19 +53,55 @@ int inkHeight(const QFontMetrics &metrics)
     return metrics.height() - 2;
 }
 
-// A push button draws its caption's line centred in its contents, on a
-// whole-pixel baseline, and clips it to them; what must fit is the
-// caption's own ink where that puts it. A short caption ("?") needs less
-// than a whole line, and Windows' styles leave a small button little more.
-int centredCaptionRoom(const QFontMetrics &metrics, const QString &text)
+// Whether a caption drawn centred in a room `room` pixels high keeps all
+// its ink when the room clips it, as a push button clips its caption to its
+// contents. The room's top lies `phase` pixels below a row of whole device
+// pixels; at a fractional device pixel ratio that puts it between device
+// pixels, where a button's top may lie on a scaled screen.
+bool centredCaptionFits(const QFont &font, const QString &text, int room, int phase, qreal devicePixelRatio)
 {
+    const QFontMetrics metrics(font);
+    // Four lines of clear canvas on each side, so that the canvas's own
+    // edges cut nothing off; a multiple of four pixels is a whole number of
+    // device pixels at the usual scalings (125 %, 150 %, 175 %), so the
+    // phase alone decides where the room's top falls.
+    const int margin = 4 * metrics.height();
+    const QRect roomRect(0, margin + phase, metrics.horizontalAdvance(text) + metrics.height(), room);
+    const QSize canvas(roomRect.width(), roomRect.bottom() + 1 + margin);
+    const auto draw = [&](int clipping) {
+        QImage image(canvas * devicePixelRatio, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(devicePixelRatio);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(roomRect, Qt::AlignCenter | clipping, text);
+        return image;
+    };
+    return draw(0) == draw(Qt::TextDontClip);
+}
+
+// The height a push button's contents need to show its caption whole. A
+// short caption ("?") needs less than a whole line, and Windows' styles
+// leave a small button little more. The font's metrics, in whole logical
+// pixels, cannot tell where the ink's outermost rows of device pixels fall
+// on a scaled screen, so the caption is drawn there and looked at. A
+// button's logical top may fall between device pixels: each such phase is
+// tried, up to eight of them.
+int centredCaptionRoom(const QFont &font, const QString &text, qreal devicePixelRatio)
+{
+    const QFontMetrics metrics(font);
     const QRect ink = metrics.tightBoundingRect(text);
     if (ink.isEmpty())
         return 0;
-    int room = ink.height();
+    std::vector<int> phases{0};
+    for (int phase = 1; phase < 8 && std::fmod(phase * devicePixelRatio, 1.0) != 0; ++phase)
+        phases.push_back(phase);
+    int room = std::max(1, ink.height() - 2);
     for (; room < 4 * metrics.height(); ++room) {
-        const int baseline = int(std::floor((room - metrics.height()) / 2.0 + metrics.ascent() + 0.5));
-        if (baseline + ink.top() >= 0 && baseline + ink.bottom() < room)
+        if (std::all_of(phases.begin(), phases.end(), [&](int phase) {
+                return centredCaptionFits(font, text, room, phase, devicePixelRatio);
+            }))
             break;
     }
     return room;
@@ -204,7 +240,8 @@ void addButtonDemands(const QAbstractButton *button, std::vector<Demand> &demand
         radio ? QStyle::SE_RadioButtonContents : QStyle::SE_PushButtonContents, &option, button);
     const QFontMetrics metrics = button->fontMetrics();
     demands.push_back({metrics.horizontalAdvance(button->text()) + focusFrameMargin, contents.width(), button->width()});
-    const int captionHeight = radio ? inkHeight(metrics) : centredCaptionRoom(metrics, button->text());
+    const int captionHeight = radio ? inkHeight(metrics)
+                                    : centredCaptionRoom(button->font(), button->text(), button->devicePixelRatioF());
     demands.push_back({captionHeight, contents.height(), button->height()});
 }
 
