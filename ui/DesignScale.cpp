@@ -53,6 +53,22 @@ int inkHeight(const QFontMetrics &metrics)
     return metrics.height() - 2;
 }
 
+// The text in black on a transparent canvas of the given size, drawn into
+// `where` with the alignment `flags` at a device pixel ratio, for the
+// measures below that look at a text's ink rather than trust its metrics.
+QImage drawnText(const QFont &font, const QString &text, const QSize &canvas, const QRect &where, int flags,
+                 qreal devicePixelRatio)
+{
+    QImage image(canvas * devicePixelRatio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(devicePixelRatio);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(where, flags, text);
+    return image;
+}
+
 // Whether a caption drawn centred in a room `room` pixels high keeps all
 // its ink when the room clips it, as a push button clips its caption to its
 // contents. The room's top lies `phase` pixels below a row of whole device
@@ -68,17 +84,8 @@ bool centredCaptionFits(const QFont &font, const QString &text, int room, int ph
     const int margin = 4 * metrics.height();
     const QRect roomRect(0, margin + phase, metrics.horizontalAdvance(text) + metrics.height(), room);
     const QSize canvas(roomRect.width(), roomRect.bottom() + 1 + margin);
-    const auto draw = [&](int clipping) {
-        QImage image(canvas * devicePixelRatio, QImage::Format_ARGB32_Premultiplied);
-        image.setDevicePixelRatio(devicePixelRatio);
-        image.fill(Qt::transparent);
-        QPainter painter(&image);
-        painter.setFont(font);
-        painter.setPen(Qt::black);
-        painter.drawText(roomRect, Qt::AlignCenter | clipping, text);
-        return image;
-    };
-    return draw(0) == draw(Qt::TextDontClip);
+    return drawnText(font, text, canvas, roomRect, Qt::AlignCenter, devicePixelRatio)
+           == drawnText(font, text, canvas, roomRect, Qt::AlignCenter | Qt::TextDontClip, devicePixelRatio);
 }
 
 // The height a push button's contents need to show its caption whole. A
@@ -171,14 +178,8 @@ int rightAlignedInkReach(const QFont &font, const QString &text)
 {
     const QFontMetrics metrics(font);
     const int width = metrics.horizontalAdvance(text) + metrics.height();
-    QImage drawn(width, metrics.height(), QImage::Format_ARGB32_Premultiplied);
-    drawn.fill(Qt::transparent);
-    {
-        QPainter painter(&drawn);
-        painter.setFont(font);
-        painter.setPen(Qt::black);
-        painter.drawText(drawn.rect(), Qt::AlignRight | Qt::AlignVCenter, text);
-    }
+    const QSize canvas(width, metrics.height());
+    const QImage drawn = drawnText(font, text, canvas, QRect(QPoint(), canvas), Qt::AlignRight | Qt::AlignVCenter, 1);
     for (int x = 0; x < width; ++x)
         for (int y = 0; y < drawn.height(); ++y)
             if (qAlpha(drawn.pixel(x, y)) != 0)
