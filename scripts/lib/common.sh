@@ -120,11 +120,12 @@ windows_package_name() {
 # A virtual X display with a window manager, stopped when the script exits.
 # It waits for each to start, 30 seconds at most, and fails saying why.
 start_x11() {
-    local screen=${1:-1024x768x24} folder pid
+    local screen=${1:-1024x768x24} folder pid xvfb_pid
     folder=$(mktemp -d)
     at_exit "rm -rf '$folder'"
     Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$folder/display" >"$folder/xvfb.log" 2>&1 &
     pid=$!
+    xvfb_pid=$pid
     at_exit "kill $pid 2>/dev/null"
     wait_until 30 either "test -s '$folder/display'" "$pid" && [ -s "$folder/display" ] \
         || fail "Xvfb did not start: $(cat "$folder/xvfb.log")"
@@ -138,8 +139,12 @@ start_x11() {
     openbox --config-file "$folder/rc.xml" >"$folder/openbox.log" 2>&1 &
     pid=$!
     at_exit "kill $pid 2>/dev/null"
+    # A rare failure here (openbox cannot open the display that Xvfb has just
+    # named) is not understood yet; say what the X server was doing then.
     wait_until 30 either window_manager_running "$pid" && window_manager_running \
-        || fail "openbox did not start: $(cat "$folder/openbox.log")"
+        || fail "openbox did not start: $(cat "$folder/openbox.log")" \
+                "(Xvfb on $DISPLAY $(kill -0 "$xvfb_pid" 2>/dev/null && echo running || echo ended);" \
+                "its socket: $(ls -l "/tmp/.X11-unix/X${DISPLAY#:}" 2>&1); its log: $(cat "$folder/xvfb.log"))"
 }
 window_manager_running() {
     [[ $(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null) == *"window id"* ]]
