@@ -123,7 +123,11 @@ start_x11() {
     local screen=${1:-1024x768x24} folder pid xvfb_pid
     folder=$(mktemp -d)
     at_exit "rm -rf '$folder'"
-    Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$folder/display" >"$folder/xvfb.log" 2>&1 &
+    # -noreset: by default an X server resets when its last client leaves,
+    # and drops every connection not yet through its handshake. The first
+    # check for the window manager below can be that last client while
+    # openbox is still connecting, which then fails to open the display.
+    Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset 3>"$folder/display" >"$folder/xvfb.log" 2>&1 &
     pid=$!
     xvfb_pid=$pid
     at_exit "kill $pid 2>/dev/null"
@@ -139,8 +143,7 @@ start_x11() {
     openbox --config-file "$folder/rc.xml" >"$folder/openbox.log" 2>&1 &
     pid=$!
     at_exit "kill $pid 2>/dev/null"
-    # A rare failure here (openbox cannot open the display that Xvfb has just
-    # named) is not understood yet; say what the X server was doing then.
+    # Should openbox still fail, say what the X server was doing then.
     wait_until 30 either window_manager_running "$pid" && window_manager_running \
         || fail "openbox did not start: $(cat "$folder/openbox.log")" \
                 "(Xvfb on $DISPLAY $(kill -0 "$xvfb_pid" 2>/dev/null && echo running || echo ended);" \
