@@ -120,7 +120,7 @@ windows_package_name() {
 # A virtual X display with a window manager, stopped when the script exits.
 # It waits for each to start, 30 seconds at most, and fails saying why.
 start_x11() {
-    local screen=${1:-1024x768x24} folder pid xvfb_pid
+    local screen=${1:-1024x768x24} folder xvfb_pid openbox_pid
     folder=$(mktemp -d)
     at_exit "rm -rf '$folder'"
     # -noreset: by default an X server resets when its last client leaves,
@@ -128,10 +128,9 @@ start_x11() {
     # check for the window manager below can be that last client while
     # openbox is still connecting, which then fails to open the display.
     Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset 3>"$folder/display" >"$folder/xvfb.log" 2>&1 &
-    pid=$!
-    xvfb_pid=$pid
-    at_exit "kill $pid 2>/dev/null"
-    wait_until 30 either "test -s '$folder/display'" "$pid" && [ -s "$folder/display" ] \
+    xvfb_pid=$!
+    at_exit "kill $xvfb_pid 2>/dev/null"
+    wait_until 30 either "test -s '$folder/display'" "$xvfb_pid" && [ -s "$folder/display" ] \
         || fail "Xvfb did not start: $(cat "$folder/xvfb.log")"
     DISPLAY=":$(head -n 1 "$folder/display")"
     export DISPLAY
@@ -141,10 +140,10 @@ start_x11() {
     # reported in a dialog on the screen, so an empty configuration.
     echo '<openbox_config xmlns="http://openbox.org/3.4/rc"/>' >"$folder/rc.xml"
     openbox --config-file "$folder/rc.xml" >"$folder/openbox.log" 2>&1 &
-    pid=$!
-    at_exit "kill $pid 2>/dev/null"
+    openbox_pid=$!
+    at_exit "kill $openbox_pid 2>/dev/null"
     # Should openbox still fail, say what the X server was doing then.
-    wait_until 30 either window_manager_running "$pid" && window_manager_running \
+    wait_until 30 either window_manager_running "$openbox_pid" && window_manager_running \
         || fail "openbox did not start: $(cat "$folder/openbox.log")" \
                 "(Xvfb on $DISPLAY $(kill -0 "$xvfb_pid" 2>/dev/null && echo running || echo ended);" \
                 "its socket: $(ls -l "/tmp/.X11-unix/X${DISPLAY#:}" 2>&1); its log: $(cat "$folder/xvfb.log"))"
