@@ -9,7 +9,7 @@ set -euo pipefail
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 seconds=${1:-${FUZZ_SECONDS:-30}}
 build=${SOUNDSIZE_FUZZ_BUILD_DIR:-$repo/build-fuzz}
-cxx=${FUZZ_CXX:-$(command -v clang++ || command -v clang++-14)}
+cxx=${FUZZ_CXX:-clang++}
 mkdir -p "$build"
 
 for target in read_frequency format_size; do

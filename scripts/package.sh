@@ -9,6 +9,7 @@
 set -euo pipefail
 # shellcheck source=scripts/lib/common.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
+install_build_dependencies
 install_missing_packages --from "$repo/scripts/debian-packages.txt"
 
 work=${SOUNDSIZE_PACKAGE_WORK:-}

@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
-# Sets everything up on a Debian 12 machine, builds, and runs every test:
-# those of the Linux build, then the same program cross-built for Windows
-# and tested under Wine (scripts/test-windows.sh; the first run builds Qt
-# for Windows into the cache, which takes a while). SOUNDSIZE_WINDOWS_TESTS=0
-# leaves the Windows part out.
+# Sets everything up on a Debian 12 or 13 machine, builds, and runs every
+# test: those of the Linux build; on a machine that is not Debian 13, the
+# same Linux build and suite again in a Debian 13 root (in_debian13 in
+# scripts/lib/common.sh; made once into the cache), into build-debian13/;
+# then the same program cross-built for Windows and tested under Wine
+# (scripts/test-windows.sh; the first run builds Qt for Windows into the
+# cache, which takes a while). SOUNDSIZE_DEBIAN13_TESTS=0 leaves the second
+# part out, SOUNDSIZE_WINDOWS_TESTS=0 the Windows part. Arguments go to
+# CMake's configure step of the Linux builds.
 set -euo pipefail
-repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+# shellcheck source=scripts/lib/common.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 "$repo/scripts/setup.sh" "$@"
 (
     cd "${SOUNDSIZE_BUILD_DIR:-$repo/build}"
@@ -13,6 +18,11 @@ repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
     # mended by waiting for what it needs, never by a second try.
     ctest --output-on-failure --parallel "$(nproc)"
 )
+if [ "${SOUNDSIZE_DEBIAN13_TESTS:-1}" != 0 ] && ! is_debian13; then
+    echo "=== the Linux build and its tests on Debian 13"
+    SOUNDSIZE_BUILD_DIR=${SOUNDSIZE_DEBIAN13_BUILD_DIR:-$repo/build-debian13} SOUNDSIZE_WINDOWS_TESTS=0 \
+        in_debian13 "$repo/scripts/test.sh" "$@"
+fi
 if [ "${SOUNDSIZE_WINDOWS_TESTS:-1}" != 0 ]; then
     "$repo/scripts/test-windows.sh"
 fi

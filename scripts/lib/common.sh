@@ -18,6 +18,12 @@
 #   wine_dll_path QT-PREFIX        exports WINEPATH for cross-built programs
 #   windows_build [CMAKE-OPTION]...
 #                                  cross-builds for Windows (see below)
+#   install_build_dependencies [--no-tests]
+#                                  installs what debian/control says building
+#                                  (and running) the program needs
+#   is_debian13                    whether this machine runs Debian 13
+#   in_debian13 COMMAND...         runs COMMAND on Debian 13: here, or in a root
+#                                  made once into the cache folder (see below)
 
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 
@@ -96,6 +102,32 @@ install_missing_packages() {
     echo "Installing Debian packages: ${missing[*]}"
     as_root apt-get update
     as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
+}
+
+# What debian/control says building the program needs (Build-Depends,
+# through apt's own reading of it) and what the package needs to run
+# (Depends, without the substitutions the build fills in). --no-tests
+# leaves out what only the build's tests need (the nocheck profile).
+install_build_dependencies() {
+    local profile=() depends
+    [ "${1:-}" != --no-tests ] || profile=(--build-profiles nocheck)
+    mapfile -t depends < <(control_field Depends | tr ',' '\n' | sed 's/[[:space:]]//g' | grep -v -e '^\$' -e '^$')
+    if as_root apt-get build-dep --simulate --no-install-recommends "${profile[@]}" "$repo" 2>/dev/null | grep -q '^Inst '; then
+        echo "Installing what debian/control says the build needs"
+        as_root apt-get update
+        as_root env DEBIAN_FRONTEND=noninteractive apt-get build-dep -y --no-install-recommends \
+            "${profile[@]}" "$repo"
+    fi
+    install_missing_packages "${depends[@]}"
+}
+# A field of debian/control, its continuation lines joined; of the first
+# paragraph that has it.
+control_field() {
+    awk -v field="$1" '
+        found && /^[^ \t]/ { exit }
+        found { printf " %s", $0; next }
+        index($0, field ":") == 1 { found = 1; printf "%s", substr($0, length(field) + 2) }
+    ' "$repo/debian/control"
 }
 
 # Where builds that outlive a source tree are kept: Qt for Windows, Wine's prefix.
@@ -205,6 +237,7 @@ mingw_runtime_folder() {
 # it needs) instead of all.
 # shellcheck disable=SC2034 # those are for the scripts that call it
 windows_build() {
+    install_build_dependencies
     install_missing_packages --from "$repo/scripts/debian-packages.txt" \
         --from "$repo/scripts/debian-packages-windows.txt"
     # Russian regional settings for Wine come from the Linux locale.
@@ -224,4 +257,76 @@ windows_build() {
         -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
         -DCMAKE_BUILD_TYPE=Release "$@"
     cmake --build "$windows_build_dir" --parallel "$(nproc)" ${windows_build_target:+--target "$windows_build_target"}
+}
+
+# Debian 13 beside Debian 12: the test command runs its suites on both
+# releases. On a Debian 13 machine in_debian13 runs its command here; on any
+# other it runs it as root in a Debian 13 root, made with mmdebstrap into the
+# cache folder the first time and made again when what it must hold changes:
+# debian/control's Build-Depends and every scripts/debian-packages*.txt.
+# Inside, the source tree, the cache folder and /tmp are where they are
+# here: /tmp is shared because X servers take their display numbers by lock
+# files there, while their abstract sockets are shared anyway, so that the
+# two releases' X servers never meet on one number. The working directory
+# and the SOUNDSIZE_ variables come along.
+is_debian13() {
+    [ "$(. /etc/os-release && echo "${ID:-}:${VERSION_ID:-}")" = debian:13 ]
+}
+in_debian13() {
+    if is_debian13; then
+        "$@"
+        return
+    fi
+    local root cache variables=() name
+    root=$(debian13_root)
+    cache=$(cache_folder)
+    for name in $(compgen -e); do
+        case $name in SOUNDSIZE_* | LANG | LC_* | TERM) variables+=("$name=${!name}") ;; esac
+    done
+    as_root unshare --mount --propagation private -- /bin/bash -euc '
+        root=$1 repo=$2 cache=$3
+        shift 3
+        mount -t proc proc "$root/proc"
+        mount --rbind /dev "$root/dev"
+        mount --rbind /sys "$root/sys"
+        mount --bind /tmp "$root/tmp"
+        for folder in "$repo" "$cache"; do
+            mkdir -p "$root$folder"
+            mount --bind "$folder" "$root$folder"
+        done
+        cp -L /etc/resolv.conf "$root/etc/resolv.conf"
+        exec chroot "$root" /usr/bin/env -i PATH=/usr/local/bin:/usr/bin:/bin:/usr/sbin:/sbin HOME=/root \
+            "$@"
+    ' in_debian13 "$root" "$repo" "$cache" \
+        "${variables[@]}" SOUNDSIZE_CACHE_DIR="$cache" /bin/sh -c 'cd "$0" && exec "$@"' "$PWD" "$@"
+}
+# The root's folder, made when missing. Its name holds a digest of what it
+# must hold and of how it is made, so that a changed list makes a new one.
+debian13_root() {
+    local mirror=${SOUNDSIZE_DEBIAN_MIRROR:-http://deb.debian.org/debian}
+    local security=${SOUNDSIZE_DEBIAN_SECURITY_MIRROR:-http://deb.debian.org/debian-security}
+    local packages digest root
+    packages=$(cat "$repo"/scripts/debian-packages*.txt | grep -v -e '^#' -e '^$' | sort -u | paste -sd, -)
+    digest=$( { cat "$repo/debian/control"; echo "$packages $mirror $security"; declare -f debian13_root; } \
+        | sha256sum | cut -c1-16)
+    root=$(cache_folder)/debian13-$digest
+    if [ ! -d "$root" ]; then
+        install_missing_packages mmdebstrap
+        echo "Making a Debian 13 root in $root (once)" >&2
+        mkdir -p "$(cache_folder)"
+        as_root rm -rf "$root.new"
+        as_root mmdebstrap --mode=root --variant=apt --include="$packages" \
+            --customize-hook='mkdir -p "$1/tmp/soundsize/debian"' \
+            --customize-hook="copy-in '$repo/debian/control' /tmp/soundsize/debian" \
+            --customize-hook='chroot "$1" env DEBIAN_FRONTEND=noninteractive apt-get build-dep -y --no-install-recommends /tmp/soundsize' \
+            --customize-hook='rm -rf "$1/tmp/soundsize"' \
+            trixie "$root.new" \
+            "deb $mirror trixie main" "deb $mirror trixie-updates main" \
+            "deb $security trixie-security main" \
+            "deb-src $mirror trixie main" "deb-src $mirror trixie-updates main" \
+            "deb-src $security trixie-security main" >&2 \
+            || fail "could not make the Debian 13 root in $root.new"
+        as_root mv "$root.new" "$root"
+    fi
+    echo "$root"
 }
