@@ -100,8 +100,14 @@ install_missing_packages() {
     [ ${#missing[@]} -eq 0 ] && return 0
 
     echo "Installing Debian packages: ${missing[*]}"
-    as_root apt-get update
-    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
+    apt_get update
+    apt_get install -y --no-install-recommends "${missing[@]}"
+}
+
+# apt-get as root, with no questions, waiting (ten minutes at most) while
+# another apt holds the package database's lock rather than failing at once.
+apt_get() {
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 "$@"
 }
 
 # What debian/control says building the program needs (Build-Depends,
@@ -109,13 +115,15 @@ install_missing_packages() {
 # (Depends, without the substitutions the build fills in). --no-tests
 # leaves out what only the build's tests need (the nocheck profile).
 install_build_dependencies() {
-    local profile=() depends
+    local profile=() depends plan
     [ "${1:-}" != --no-tests ] || profile=(--build-profiles nocheck)
     mapfile -t depends < <(control_field Depends | tr ',' '\n' | sed 's/[[:space:]]//g' | grep -v -e '^\$' -e '^$')
-    if as_root apt-get build-dep --simulate --no-install-recommends "${profile[@]}" "$repo" 2>/dev/null | grep -q '^Inst '; then
+    # A dry run that fails (no package lists yet) or would install something.
+    if ! plan=$(as_root apt-get build-dep --simulate --no-install-recommends "${profile[@]}" "$repo" 2>/dev/null) \
+        || grep -q '^Inst ' <<<"$plan"; then
         echo "Installing what debian/control says the build needs"
-        as_root apt-get update
-        as_root env DEBIAN_FRONTEND=noninteractive apt-get build-dep -y --no-install-recommends \
+        apt_get update
+        apt_get build-dep -y --no-install-recommends \
             "${profile[@]}" "$repo"
     fi
     install_missing_packages "${depends[@]}"
