@@ -3,7 +3,8 @@
 says after each key. Run by screen_reader_test.sh, inside a session bus and
 on an X display with a window manager.
 
-Usage: screen_reader_walk.py program"""
+Usage: screen_reader_walk.py program, with SOUNDSIZE_MAKER_NOTICE and
+SOUNDSIZE_MAKER_ADDRESS set to the build's (CTest sets them)."""
 import fcntl
 import os
 import re
@@ -12,50 +13,110 @@ import sys
 import tempfile
 import time
 
-# Each step: the key pressed (xdotool's name; None for the start), the texts
-# Orca must say after it, in this order, and words it must not say then.
-# The result box is read as its caption, the number and the unit, without
-# the "selected"/"unselected" of a text field's own cursor handling.
-RESULT = ["Размер: read only text", "20.3556060791016 МБ"]
+# What Orca says of a control is checked by its meaning: the control's name,
+# its role, its value and its state, each a whole word or phrase somewhere
+# in one or two consecutive utterances, in any order, since Orca 43 says
+# "Мин 0 spin button" where Orca 48 says "Мин spin button 0". A role is
+# any of the words that Orca's versions use for it.
+PUSH_BUTTON = r"(?:push )?button"
+SPIN_BUTTON = r"spin button"
+RADIO_BUTTON = r"radio button"
+FRAME = r"frame"
+DIALOG = r"dialog"
+LINK = r"link"
+READ_ONLY_TEXT = r"read[ -]only text"
+# Checked, and not "not selected" or "unselected".
+SELECTED = r"(?<!not )(?<!un)selected"
+
+
+def mention(*phrases, role=None, state=None):
+    """One mention: the program's own texts (a name, a value, the result
+    with its unit) taken literally, and Orca's words for the role and the
+    state as patterns."""
+    return [re.escape(phrase) for phrase in phrases] + [pattern for pattern in (role, state) if pattern]
+
+
+def radio(name):
+    return mention(name, role=RADIO_BUTTON, state=SELECTED)
+
+
+def spin(name, value):
+    return mention(name, value, role=SPIN_BUTTON)
+
+
+def orca_version():
+    """Orca's major version: 43 prints "43.1", 48 "Orca version 48.1, ..."."""
+    printed = subprocess.run(["orca", "--version"], capture_output=True, text=True).stdout
+    return int(re.search(r"(\d+)\.\d+", printed).group(1))
+
+
+ORCA = orca_version()
+
+
+def stepped(value, before):
+    """The new value of a spin box stepped with its focus on it. Orca 48
+    may still speak the value it read when the box took the focus, before
+    the step: it does so for a plain QSpinBox too. Whether the step landed
+    is checked when the focus comes back to the box."""
+    if ORCA < 48:
+        return mention(value)
+    return [r"(?:%s|%s)" % (re.escape(value), re.escape(before))]
+
+
+def button(name):
+    return mention(name, role=PUSH_BUTTON)
+
+
+# The build's settings, which CTest hands over.
+MAKER_NOTICE = os.environ["SOUNDSIZE_MAKER_NOTICE"]
+MAKER_ADDRESS = os.environ["SOUNDSIZE_MAKER_ADDRESS"]
+TITLE = "Ovrik Sound file size calculator"
+
+# Each step: the key pressed (xdotool's name; None for the start), the
+# mentions Orca must make after it, in this order, and words it must not say
+# then. The result box is read as its caption and the number with its unit,
+# without the "selected"/"unselected" of a text field's own cursor handling.
+RESULT = [mention("Размер:", role=READ_ONLY_TEXT), mention("20.3556060791016 МБ")]
 WALK = [
-    (None, ["Ovrik Sound file size calculator frame", "Стерео", "selected radio button"], []),
-    ("Tab", ["16", "selected radio button"], []),
-    ("Tab", ["44100", "selected radio button"], []),
-    ("Tab", ["Мин 0 spin button"], []),
-    ("Up", ["1"], []),
-    ("Up", ["2"], []),
+    (None, [mention(TITLE, role=FRAME), radio("Стерео")], []),
+    ("Tab", [radio("16")], []),
+    ("Tab", [radio("44100")], []),
+    ("Tab", [spin("Мин", "0")], []),
+    ("Up", [stepped("1", "0")], []),
+    ("Up", [stepped("2", "1")], []),
     # Orca 43 keeps the last value it spoke for any control and stays silent
     # when another spin box steps to that same value; the seconds are first
     # stepped to 1 here, which the minutes have left behind.
-    ("Tab", ["Сек 0 spin button"], []),
-    ("Up", ["1"], []),
+    ("Tab", [spin("Сек", "0")], []),
+    ("Up", [stepped("1", "0")], []),
     ("Tab", RESULT, ["selected"]),
-    ("Tab", ["О программе push button"], []),
+    ("Tab", [button("О программе")], []),
     ("shift+Tab", RESULT, ["selected"]),
-    ("shift+Tab", ["Сек 1 spin button"], []),
-    ("shift+Tab", ["Мин 2 spin button"], []),
-    ("shift+Tab", ["44100", "selected radio button"], []),
-    ("Down", ["32000", "selected radio button"], []),
-    ("shift+Tab", ["16", "selected radio button"], []),
-    ("Up", ["24", "selected radio button"], []),
-    ("shift+Tab", ["Стерео", "selected radio button"], []),
-    ("Down", ["Моно", "selected radio button"], []),
-    ("shift+Tab", ["О программе push button"], []),
-    ("space", ["About the Ovrik Sound file size calculator dialog", "Program version 1.0", "© 2026 Ovrik",
-               "OK push button"], []),
-    ("Tab", ["https://ovrik.example/ link", "web browser"], []),
-    ("Tab", ["OK push button"], []),
-    ("Return", ["Ovrik Sound file size calculator frame", "О программе push button"], []),
+    ("shift+Tab", [spin("Сек", "1")], []),
+    ("shift+Tab", [spin("Мин", "2")], []),
+    ("shift+Tab", [radio("44100")], []),
+    ("Down", [radio("32000")], []),
+    ("shift+Tab", [radio("16")], []),
+    ("Up", [radio("24")], []),
+    ("shift+Tab", [radio("Стерео")], []),
+    ("Down", [radio("Моно")], []),
+    ("shift+Tab", [button("О программе")], []),
+    ("space", [mention("About the " + TITLE, role=DIALOG), mention("Program version 1.0"), mention(MAKER_NOTICE),
+               button("OK")], []),
+    ("Tab", [mention(MAKER_ADDRESS, role=LINK), mention("Opens in your web browser; press Space")], []),
+    ("Tab", [button("OK")], []),
+    ("Return", [mention(TITLE, role=FRAME), button("О программе")], []),
 ]
 
+# Orca writes its debug file through a buffered file object, so what it
+# says would reach the file only kilobytes later. Both Orca 43 and 48 keep
+# that object in debug.debugFile and write each line through it: it is
+# swapped for one opened on the same file that flushes every line.
 FLUSH_EVERY_LINE = """
 from orca import debug
-_println = debug.println
-def println(*arguments, **keywords):
-    _println(*arguments, **keywords)
-    if debug.debugFile:
-        debug.debugFile.flush()
-debug.println = println
+if debug.debugFile:
+    debug.debugFile.flush()
+    debug.debugFile = open(debug.debugFile.name, "a", buffering=1, encoding="utf-8")
 """
 
 # SPEECH OUTPUT: 'Стерео.'{'established': False}, or with a blank before
@@ -124,13 +185,21 @@ class Orca:
             self.process.wait()
 
 
-def in_order(expected, said):
-    """The expected texts, each inside an utterance, in this order."""
+def is_in(mention, text):
+    """Whether every part of the mention is in the text as a whole word or
+    phrase (a value 1 is not the 1 of 21 or of 1.5)."""
+    return all(re.search(r"(?<![\w.,])" + part + r"(?![\w.,]*\w)", text) for part in mention)
+
+
+def in_order(expected, heard):
+    """The expected mentions, each within one utterance or two consecutive
+    ones, in this order (two may share an utterance)."""
     position = 0
-    for text in expected:
-        while position < len(said) and text not in said[position]:
+    for mention in expected:
+        while position < len(heard) and not any(
+                is_in(mention, " ".join(heard[position:position + span])) for span in (1, 2)):
             position += 1
-        if position == len(said):
+        if position == len(heard):
             return False
     return True
 

@@ -29,10 +29,16 @@ WAYLAND_DISPLAY=soundsize-test XDG_SESSION_TYPE=wayland WAYLAND_DEBUG=client \
 program_pid=$!
 at_exit "kill $program_pid 2>/dev/null"
 
+# A request in the trace: libwayland writes an object as interface@id up to
+# 1.22 and as interface#id from 1.23 on.
+request() {
+    grep -q -E "(^|[^a-z_])$1[@#][0-9]+\\.$2\\($3" "$runtime/program.log"
+}
+
 painted=
 for _ in $(seq 150); do
-    if grep -q 'xdg_toplevel@[0-9]*\.set_app_id("example.ovrik.SoundSize")' "$runtime/program.log" \
-        && grep -q 'wl_surface@[0-9]*\.attach(wl_buffer@' "$runtime/program.log"; then
+    if request xdg_toplevel set_app_id '"example\.ovrik\.SoundSize"\)' \
+        && request wl_surface attach 'wl_buffer[@#][0-9]+'; then
         painted=yes
         break
     fi
@@ -40,7 +46,7 @@ for _ in $(seq 150); do
     sleep 0.1
 done
 [ -n "$painted" ] || fail "no native Wayland window with the app id: $(grep -v '^\[' "$runtime/program.log" | head -n 5)"
-grep -q 'xdg_toplevel@[0-9]*\.set_title("Ovrik Sound file size calculator")' "$runtime/program.log" \
+request xdg_toplevel set_title '"Ovrik Sound file size calculator"\)' \
     || fail "the toplevel has another title"
 echo "a native Wayland toplevel with app id example.ovrik.SoundSize and its title, painted"
 
