@@ -4,6 +4,8 @@
 # them into dist/: soundsize_<version>_<architecture>.deb (with its -dbgsym
 # package), the source package (.dsc and .tar.xz), .buildinfo and .changes.
 # DEB_BUILD_OPTIONS passes through (nocheck skips the build-time tests).
+# SOUNDSIZE_DIST_DIR names another folder than dist/ for them (the Debian 13
+# build's, beside Debian 12's of the same name).
 # SOUNDSIZE_PACKAGE_WORK names the folder to build in (default: a new
 # temporary one, removed afterwards).
 set -euo pipefail
@@ -35,9 +37,10 @@ fi
 
 (cd "$source_dir" && dpkg-buildpackage -us -uc)
 
-mkdir -p "$repo/dist"
-rm -f "$repo"/dist/soundsize_* "$repo"/dist/soundsize-dbgsym_*
+dist=${SOUNDSIZE_DIST_DIR:-$repo/dist}
+mkdir -p "$dist"
+rm -f "$dist"/soundsize_* "$dist"/soundsize-dbgsym_*
 for file in "$work"/soundsize[_-]*"$version"*; do
-    [ -f "$file" ] && cp "$file" "$repo/dist/"
+    [ -f "$file" ] && cp "$file" "$dist/"
 done
-ls "$repo"/dist/soundsize_*.deb
+ls "$dist"/soundsize_*.deb

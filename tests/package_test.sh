@@ -4,24 +4,28 @@
 # lintian, installed with apt, started under Xvfb by its menu entry's command
 # until its window shows, tested by its autopkgtest, then removed without a
 # trace. Last, built again in another folder, it must come out byte for byte
-# the same.
+# the same. SOUNDSIZE_DIST_DIR, as for scripts/package.sh, names the folder
+# for the packages.
 set -euo pipefail
 # shellcheck source=scripts/lib/common.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib/common.sh"
 work=$(mktemp -d)
 at_exit "rm -rf '$work'"
 
+dist=${SOUNDSIZE_DIST_DIR:-$repo/dist}
 "$repo/scripts/package.sh"
-package=$(ls "$repo"/dist/soundsize_*.deb)
-changes=$(ls "$repo"/dist/soundsize_*.changes)
+package=$(ls "$dist"/soundsize_*.deb)
+changes=$(ls "$dist"/soundsize_*.changes)
 echo "built $package"
 
 # The .changes names the source package (.dsc), the binary packages and the
 # .buildinfo: lintian checks them all.
 lintian --fail-on error,warning --pedantic --info "$changes" || fail "lintian found errors or warnings"
 depends=$(dpkg-deb --field "$package" Depends)
+# Debian 13 names some libraries with a t64 suffix (64-bit time_t), as
+# libqt6core6t64 for libqt6core6.
 for needed in libqt6core6 libqt6gui6 libqt6widgets6 qt6-qpa-plugins qt6-wayland; do
-    grep -Eq "(^|, )$needed( |,|$)" <<<"$depends" || fail "Depends lacks $needed: $depends"
+    grep -Eq "(^|, )$needed(t64)?( |,|$)" <<<"$depends" || fail "Depends lacks $needed: $depends"
 done
 echo "Depends: $depends"
 echo "lintian: no error, no warning"
@@ -68,10 +72,10 @@ echo "removed without a trace"
 # Reproducible: another folder, another time, the same bytes. The dates come
 # from debian/changelog, the paths are mapped away by dpkg's build flags.
 mkdir "$work/first" "$work/again"
-cp "$repo"/dist/*.deb "$work/first/"
+cp "$dist"/*.deb "$work/first/"
 SOUNDSIZE_PACKAGE_WORK="$work/again/elsewhere" DEB_BUILD_OPTIONS=nocheck "$repo/scripts/package.sh" >"$work/again.log" 2>&1 \
     || fail "the second build failed: $(tail -n 20 "$work/again.log")"
 for deb in "$work"/first/*.deb; do
-    cmp "$deb" "$repo/dist/$(basename "$deb")" || fail "$(basename "$deb") differs between two builds"
+    cmp "$deb" "$dist/$(basename "$deb")" || fail "$(basename "$deb") differs between two builds"
     echo "$(basename "$deb"): identical in a second build"
 done
