@@ -74,9 +74,10 @@ TITLE = "Ovrik Sound file size calculator"
 
 # Each step: the key pressed (xdotool's name; None for the start), the
 # mentions Orca must make after it, in this order, and words it must not say
-# then. The result box is read as its caption and the number with its unit,
-# without the "selected"/"unselected" of a text field's own cursor handling.
-RESULT = [mention("Размер:", role=READ_ONLY_TEXT), mention("20.3556060791016 МБ")]
+# then. The result box is read as its caption, the number with its unit and
+# its description, the exact count of bytes, without the "selected" or
+# "unselected" of a text field's own cursor handling.
+RESULT = [mention("Размер:", role=READ_ONLY_TEXT), mention("20.3556060791016 МБ"), mention("21,344,400 байт")]
 WALK = [
     (None, [mention(TITLE, role=FRAME), radio("Стерео")], []),
     ("Tab", [radio("16")], []),
