@@ -45,9 +45,13 @@ def spin(name, value):
 
 
 def orca_version():
-    """Orca's major version: 43 prints "43.1", 48 "Orca version 48.1, ..."."""
-    printed = subprocess.run(["orca", "--version"], capture_output=True, text=True).stdout
-    return int(re.search(r"(\d+)\.\d+", printed).group(1))
+    """Orca's major version, from its package ("43.1-1", "48.1-1"). Not from
+    "orca --version": that is a process named orca too, which makes an Orca
+    of another walk starting meanwhile take itself for a second one and
+    quit."""
+    version = subprocess.run(["dpkg-query", "--show", "--showformat=${Version}", "orca"],
+                             capture_output=True, text=True, check=True).stdout
+    return int(re.match(r"(?:\d+:)?(\d+)\.", version).group(1))
 
 
 ORCA = orca_version()
@@ -218,6 +222,14 @@ def main():
         print("SKIP: an Orca of this user is running already; this test does not replace it")
         return SKIPPED
     folder = tempfile.mkdtemp(prefix="screen-reader-")
+    # The accessibility bus's socket in a folder of this walk's own: without
+    # XDG_RUNTIME_DIR it would be ~/.cache/at-spi/bus, one path for every
+    # session of the user, which another suite's bus started meanwhile takes
+    # over, and Orca or the calculator would then reach a bus that refuses
+    # them.
+    runtime = os.path.join(folder, "runtime")
+    os.mkdir(runtime, 0o700)
+    os.environ["XDG_RUNTIME_DIR"] = runtime
     bus = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     orca = Orca(folder)

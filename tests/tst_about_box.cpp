@@ -139,7 +139,7 @@ void AboutBoxTest::showBox()
 {
     box->show();
     box->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(box.get()));
+    QVERIFY(QTest::qWaitForWindowActive(box.get(), windowActiveWithinMs));
 }
 
 void AboutBoxTest::showsItsTexts()
@@ -381,7 +381,7 @@ void AboutBoxTest::failedOpenLeavesDialogOpen()
     QTimer::singleShot(0, box.get(), [&] {
         auto close = qScopeGuard([&] { box->done(closedByTheTest); });
         box->activateWindow();
-        if (!QTest::qWaitForWindowActive(box.get()))
+        if (!QTest::qWaitForWindowActive(box.get(), windowActiveWithinMs))
             return;
         QTest::mouseClick(child<QLabel>("Comments"), Qt::LeftButton);
         QApplication::processEvents();
@@ -418,7 +418,7 @@ void AboutBoxTest::questionButtonShowsSameInstanceModally()
     TForm1 calculator;
     const auto shownByQuestionButton = aboutBoxShownByQuestionButton(box.get());
     calculator.show();
-    QVERIFY(QTest::qWaitForWindowActive(&calculator));
+    QVERIFY(QTest::qWaitForWindowActive(&calculator, windowActiveWithinMs));
     auto *result = calculator.findChild<QLineEdit *>("Edit1");
     auto *mono = calculator.findChild<QRadioButton *>("RadioButton3");
 

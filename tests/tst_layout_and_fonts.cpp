@@ -155,7 +155,7 @@ void LayoutAndFontsTest::windowIsFixedAndCentred()
         window = &about;
         about.show();
         about.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&about));
+        QVERIFY(QTest::qWaitForWindowActive(&about, windowActiveWithinMs));
     }
     QCOMPARE(window->size(), designedSize);
     QCOMPARE(window->minimumSize(), window->maximumSize());

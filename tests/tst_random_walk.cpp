@@ -143,7 +143,7 @@ void RandomWalkTest::windowStaysConsistent()
     TAboutBox aboutBox;
     const auto shownByQuestionButton = aboutBoxShownByQuestionButton(&aboutBox);
     window.show();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QVERIFY(QTest::qWaitForWindowActive(&window, windowActiveWithinMs));
     auto *field = namedChild<MaskedDigitEdit>(&window, "MaskEdit1");
     StepSpinBox *spins[2] = {namedChild<StepSpinBox>(&window, "minutes"), namedChild<StepSpinBox>(&window, "seconds")};
 

@@ -53,6 +53,11 @@ inline QPoint spinBoxButtonCentre(QAbstractSpinBox *box, QStyle::SubControl butt
     return qScopeGuard([previous = std::exchange(AboutBox, box)] { AboutBox = previous; });
 }
 
+// How long a window may take to show and take the focus: QTest's default of
+// five seconds is too short on a machine busy with other builds and suites,
+// and a window that does come is all these waits need.
+inline constexpr int windowActiveWithinMs = 30000;
+
 // A real calculator window, opened afresh for each test function, driven
 // with key and mouse events and read as a user sees it: the result box, the
 // unit caption and the controls. A test class derives from it beside
@@ -64,7 +69,7 @@ protected:
     {
         form = std::make_unique<TForm1>();
         form->show();
-        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        QVERIFY(QTest::qWaitForWindowActive(form.get(), windowActiveWithinMs));
     }
     void closeCalculator() { form.reset(); }
 

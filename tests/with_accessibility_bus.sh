@@ -8,10 +8,21 @@
 set -euo pipefail
 [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || { echo "no session bus: run under dbus-run-session" >&2; exit 1; }
 
+# Without XDG_RUNTIME_DIR the bus launcher puts its socket at one path for
+# the user, ~/.cache/at-spi/bus, where a second session's bus (a suite run
+# beside this one, the screen reader's walk) replaces it, and this
+# session's clients then reach a bus that refuses them. A folder of this
+# session's own, handed to the bus daemon's activation environment too.
+runtime=$(mktemp -d)
+trap 'rm -rf "$runtime"' EXIT
+export XDG_RUNTIME_DIR=$runtime
+dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+    org.freedesktop.DBus.UpdateActivationEnvironment "dict:string:string:XDG_RUNTIME_DIR,$runtime" >/dev/null
+
 # Asking for the address starts the bus through its D-Bus activation file
 # and answers once it is up; the time limit stops a launcher that hangs.
 dbus-send --session --print-reply --reply-timeout=20000 --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress \
     >/dev/null || { echo "the accessibility bus did not start" >&2; exit 1; }
 
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
-exec "$@"
+"$@"
