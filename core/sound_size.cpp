@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cerrno>
+#include <clocale>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <system_error>
 
@@ -86,6 +89,45 @@ void digits18(double value, DecimalDigits &digits)
     std::from_chars(exponentText, written.ptr, digits.exponent);
 }
 
+// The number that `number` writes ("-12.5e-3": already checked, with "." as
+// its separator), correctly rounded; std::nullopt when it is too large for
+// a double, and zero or a subnormal when too small. std::from_chars does
+// this where the C++ library has it for doubles; where it has not (libc++
+// before 20, as in Emscripten's toolchain), strtod does, from the same
+// text with the C library's own decimal point, so that the program's locale
+// cannot change the reading. Both round correctly, so every build reads
+// every text alike. SOUNDSIZE_READ_WITH_STRTOD takes the second way on any
+// library, so that the core's tests try it on this machine too.
+std::optional<double> readDecimal(const std::string &number)
+{
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L && !defined(SOUNDSIZE_READ_WITH_STRTOD)
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (error == std::errc::result_out_of_range)
+        return std::nullopt; // told apart from an underflow by the caller
+    if (error != std::errc() || end != number.data() + number.size())
+        return std::nullopt;
+    return value;
+#else
+    std::string localNumber;
+    const std::string_view point = std::localeconv()->decimal_point;
+    for (char c : number) {
+        if (c == '.')
+            localNumber += point;
+        else
+            localNumber += c;
+    }
+    char *end = nullptr;
+    errno = 0;
+    const double value = std::strtod(localNumber.c_str(), &end);
+    if (end != localNumber.c_str() + localNumber.size())
+        return std::nullopt;
+    if (errno == ERANGE && (value == 0 || std::isinf(value)))
+        return std::nullopt; // told apart from an underflow by the caller
+    return value;
+#endif
+}
+
 } // namespace
 
 std::optional<double> readFrequency(std::string_view text, std::string_view decimalSeparator)
@@ -147,14 +189,13 @@ std::optional<double> readFrequency(std::string_view text, std::string_view deci
     if (at != text.size())
         return std::nullopt;
 
-    double value = 0.0;
-    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
-    if (error == std::errc::result_out_of_range) {
+    const std::optional<double> value = readDecimal(number);
+    if (!value) {
         if (magnitudeIsLarge(integerDigits, fractionDigits, exponentNegative, exponentDigits))
             return std::nullopt; // overflow
         return number.front() == '-' ? -0.0 : 0.0; // too small to tell from zero
     }
-    if (error != std::errc() || end != number.data() + number.size() || !std::isfinite(value))
+    if (!std::isfinite(*value))
         return std::nullopt;
     return value;
 }
