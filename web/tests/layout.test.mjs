@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import test from 'node:test';
 
-import { openPage, waitForResult } from './browser.mjs';
+import { openPage, press, waitForResult } from './browser.mjs';
 
 // The problems of the laid-out page, as texts: a box off the screen, a
 // caption cut off, two controls overlapping, a text below 4.5:1.
@@ -13,14 +13,17 @@ function layoutProblems() {
     const width = document.documentElement.clientWidth;
     if (document.documentElement.scrollWidth > width)
         problems.push(`the page is ${document.documentElement.scrollWidth} px wide on a ${width} px screen`);
-    const visible = [...document.querySelectorAll('legend, label, input, button, #Unit, h1')]
-        .filter((element) => element.getClientRects().length > 0 && !element.closest('dialog:not([open])'));
+    // With the About box open, what it shows; the page behind it is out of use.
+    const shown = document.querySelector('dialog[open]') ?? document;
+    const visible = [...shown.querySelectorAll('legend, label, input, button, #Unit, h1, h2, p, a')]
+        .filter((element) => element.getClientRects().length > 0 && !element.closest('dialog:not([open])')
+            && !element.classList.contains('announcement'));
     for (const element of visible) {
         const box = element.getBoundingClientRect();
         const name = element.id || element.textContent.trim();
         if (box.left < 0 || box.right > width)
             problems.push(`${name} goes off the screen`);
-        if (element.scrollWidth > element.clientWidth + 1 && element.tagName !== 'INPUT')
+        if (element.scrollWidth > element.clientWidth + 1)
             problems.push(`${name} is cut off`);
     }
     const controls = visible.filter((element) => ['INPUT', 'BUTTON'].includes(element.tagName));
@@ -67,8 +70,13 @@ const settings = [
 for (const { name, options } of settings) {
     test(`${name}: legible, nothing cut off or overlapping`, async () => {
         const page = await openPage(options);
+        // A result of the most digits the box shows: 16 characters.
         await page.click('#f7');
-        await waitForResult(page, '0', 'КБ');
+        await page.fill('#MaskEdit1', '99999');
+        await page.click('#b1');
+        await page.focus('#seconds');
+        await press(page, 'ArrowUp', 59);
+        await waitForResult(page, '33,7597332000732', 'МБ');
         assert.deepEqual(await page.evaluate(layoutProblems), []);
         await page.click('#BitBtn1');
         await page.waitForSelector('#AboutBox[open]');
