@@ -24,6 +24,7 @@
 #   is_debian13                    whether this machine runs Debian 13
 #   in_debian13 COMMAND...         runs COMMAND on Debian 13: here, or in a root
 #                                  made once into the cache folder (see below)
+#   write_checksums FOLDER         writes FOLDER/SHA256SUMS for every other file in it
 #   web_build [CMAKE-OPTION]...    builds the web page with Debian 13's Emscripten (see below)
 
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
@@ -149,6 +150,17 @@ project_version() {
     version=$(sed -n '/^project(/,/)/ s/^ *VERSION \([0-9][0-9.]*\).*/\1/p' "$repo/CMakeLists.txt")
     [ -n "$version" ] || fail "no VERSION in project() of $repo/CMakeLists.txt"
     echo "$version"
+}
+
+# SHA256SUMS for what a folder of packages (dist/) holds, whichever script
+# made each: the file is written anew from all of them, in byte order.
+write_checksums() {
+    local folder=$1 sums
+    sums=$(mktemp)
+    (cd "$folder" && find . -maxdepth 1 -type f ! -name SHA256SUMS -printf '%f\n' | LC_ALL=C sort \
+        | xargs -r -d '\n' sha256sum) >"$sums"
+    mv "$sums" "$folder/SHA256SUMS"
+    chmod 644 "$folder/SHA256SUMS"
 }
 
 # The name that package-windows.sh gives its files in dist/ (with .zip and
