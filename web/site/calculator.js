@@ -5,24 +5,29 @@ import { loadCore } from './core.js';
 
 const element = (id) => document.getElementById(id);
 
-// The browser's language decides the separator, when it is one character;
-// otherwise a full stop, as on the desktop.
-function languageSeparator() {
+// What the browser's language decides: the decimal separator, when it is
+// one character (otherwise a full stop, as on the desktop), and how the
+// exact byte count is grouped. Read once and again on a change of language,
+// not on each recalculation: the first use of Intl loads its data.
+function readLanguage() {
     const decimal = new Intl.NumberFormat(navigator.language).formatToParts(0.5).find((part) => part.type === 'decimal');
-    return decimal && [...decimal.value].length === 1 ? decimal.value : '.';
+    const digits = (fraction) => new Intl.NumberFormat(navigator.language, {
+        useGrouping: true, minimumFractionDigits: fraction, maximumFractionDigits: fraction,
+    });
+    return {
+        separator: decimal && [...decimal.value].length === 1 ? decimal.value : '.',
+        wholeBytes: digits(0),
+        halfBytes: digits(1),
+        russianPlural: new Intl.PluralRules('ru'),
+    };
 }
 
 // The exact count of bytes, grouped in the browser's language, with the
 // Russian word in its form for that number: "байта" after a fraction and
 // after 2 to 4 (not 12 to 14), "байт" otherwise.
 function byteCountText(bytes) {
-    const whole = Number.isInteger(bytes);
-    const digits = new Intl.NumberFormat(navigator.language, {
-        useGrouping: true,
-        minimumFractionDigits: whole ? 0 : 1,
-        maximumFractionDigits: whole ? 0 : 1,
-    }).format(bytes);
-    const form = new Intl.PluralRules('ru').select(bytes);
+    const digits = (Number.isInteger(bytes) ? language.wholeBytes : language.halfBytes).format(bytes);
+    const form = language.russianPlural.select(bytes);
     return `${digits} ${form === 'few' || form === 'other' ? 'байта' : 'байт'}`;
 }
 
@@ -32,7 +37,7 @@ const bitDepths = [['b1', 24], ['b2', 16], ['b3', 8], ['b4', 4]];
 // What the last recalculation used; kept from one to the next, as the
 // desktop window keeps them.
 const stored = { frequency: 0, channels: 0, bits: 0 };
-let decimalSeparator = languageSeparator();
+let language;
 
 // A duration box whose text is not a whole number (an emptied one) counts
 // as its minimum.
@@ -49,7 +54,7 @@ function calculate(core) {
     const freeEntry = element('MaskEdit1');
     if (element('f7').checked) {
         freeEntry.disabled = false;
-        const frequency = core.readFrequency(freeEntry.value, decimalSeparator);
+        const frequency = core.readFrequency(freeEntry.value, language.separator);
         if (frequency === null) {
             freeEntry.value = '1';
             stored.frequency = 1;
@@ -65,7 +70,7 @@ function calculate(core) {
 
     const durationSeconds = (spinValue(element('minutes')) * 60 + spinValue(element('seconds'))) | 0;
     const unit = core.sizeUnit(durationSeconds, stored.frequency, stored.channels, stored.bits);
-    const text = core.sizeText(durationSeconds, stored.frequency, stored.channels, stored.bits, decimalSeparator);
+    const text = core.sizeText(durationSeconds, stored.frequency, stored.channels, stored.bits, language.separator);
     element('Unit').textContent = unit;
     element('Edit1').value = text;
     const exact = byteCountText(core.sampleBytes(durationSeconds, stored.frequency, stored.channels, stored.bits));
@@ -141,6 +146,10 @@ function connectAboutBox() {
 }
 
 async function start() {
+    // The core first: it loads and compiles off this thread while the
+    // language's formats are read here.
+    const core = loadCore();
+    language = readLanguage();
     const form = element('Form1');
     form.addEventListener('submit', (event) => event.preventDefault());
     refuseTyping(element('minutes'));
@@ -149,12 +158,11 @@ async function start() {
     connectStepButtons();
     connectAboutBox();
     window.addEventListener('languagechange', () => {
-        decimalSeparator = languageSeparator();
+        language = readLanguage();
     });
 
     // Changes made while the module still loads are answered once it is
     // there: each recalculation reads every control afresh.
-    const core = loadCore();
     const recalculate = () => core.then(calculate);
     form.addEventListener('change', (event) => {
         if (event.target.type === 'radio')
