@@ -23,22 +23,26 @@ async function enter(page, { minutes, seconds, frequency, freeEntry, channels, b
 
 const workedCases = [
     { name: 'no duration', minutes: 0, seconds: 0, frequency: 'f1', channels: 2, bits: 'b2', text: '0', unit: 'КБ' },
-    { name: 'one second of CD sound', minutes: 0, seconds: 1, frequency: 'f2', channels: 2, bits: 'b2', text: '172,265625', unit: 'КБ' },
+    { name: 'one second of CD sound', minutes: 0, seconds: 1, frequency: 'f2', channels: 2, bits: 'b2', text: '172,265625', unit: 'КБ', bytes: '176\u00a0400 байт' },
     { name: 'one minute of CD sound', minutes: 1, seconds: 0, frequency: 'f2', channels: 2, bits: 'b2', text: '10,0936889648438', unit: 'МБ' },
     { name: 'three minutes, an exact half rounded up', minutes: 3, seconds: 0, frequency: 'f2', channels: 2, bits: 'b2', text: '30,2810668945313', unit: 'МБ' },
-    { name: 'exactly 1024 KB stays KB', minutes: 0, seconds: 4, frequency: 'f7', freeEntry: '65536', channels: 2, bits: 'b2', text: '1024', unit: 'КБ' },
-    { name: 'the smallest result', minutes: 0, seconds: 1, frequency: 'f7', freeEntry: '1', channels: 1, bits: 'b4', text: '0,00048828125', unit: 'КБ' },
+    { name: 'exactly 1024 KB stays KB', minutes: 0, seconds: 4, frequency: 'f7', freeEntry: '65536', channels: 2, bits: 'b2', text: '1024', unit: 'КБ', bytes: '1\u00a0048\u00a0576 байт' },
+    { name: 'the smallest result', minutes: 0, seconds: 1, frequency: 'f7', freeEntry: '1', channels: 1, bits: 'b4', text: '0,00048828125', unit: 'КБ', bytes: '0,5 байта' },
     // Past the ends: the boxes stop at 999 and 59.
-    { name: 'the largest result, stepped past the upper limits', minutes: 1001, seconds: 61, frequency: 'f7', freeEntry: '99999', channels: 2, bits: 'b1', text: '34331,3598690033', unit: 'МБ' },
+    { name: 'the largest result, stepped past the upper limits', minutes: 1001, seconds: 61, frequency: 'f7', freeEntry: '99999', channels: 2, bits: 'b1', text: '34331,3598690033', unit: 'МБ', bytes: '35\u00a0999\u00a0040\u00a0006 байт' },
     { name: '22000, not 22050', minutes: 0, seconds: 1, frequency: 'f4', channels: 1, bits: 'b3', text: '21,484375', unit: 'КБ' },
     { name: 'a frequency of 0', minutes: 0, seconds: 1, frequency: 'f7', freeEntry: '0', channels: 2, bits: 'b2', text: '0', unit: 'КБ' },
 ];
 
-for (const { name, text, unit, ...inputs } of workedCases) {
+// The exact byte count too, where a row gives it: grouped, and the word in
+// its form for the number.
+for (const { name, text, unit, bytes, ...inputs } of workedCases) {
     test(name, async () => {
         const page = await openPage();
         await enter(page, inputs);
         await waitForResult(page, text, unit);
+        if (bytes !== undefined)
+            assert.equal(await page.textContent('#Edit1Bytes'), bytes);
         await page.context().close();
     });
 }
