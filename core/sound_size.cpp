@@ -5,9 +5,22 @@
 #include <cerrno>
 #include <clocale>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <system_error>
+
+// The C++ library's floating-point std::from_chars and std::to_chars, where
+// it has them all; where it has not (libc++ before 20, as in Emscripten's
+// toolchain, lacks from_chars), the C library's strtod and snprintf take
+// both, each as correctly rounded, so that every build reads and writes
+// every number alike. SOUNDSIZE_C_LIBRARY_CONVERSIONS takes the C library's
+// on any library, so that the core's tests try them on this machine too.
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L && !defined(SOUNDSIZE_C_LIBRARY_CONVERSIONS)
+#define SOUNDSIZE_FLOAT_CHARCONV 1
+#else
+#define SOUNDSIZE_FLOAT_CHARCONV 0
+#endif
 
 namespace core {
 
@@ -75,32 +88,35 @@ bool roundUp(char *digit, int count)
 }
 
 // The value's first 18 significant digits, correctly rounded with ties to
-// even: the library's scientific form "d.ddddddddddddddddde±x".
+// even: the library's scientific form "d.ddddddddddddddddde±x", whose point
+// is the C library's locale's, of one byte or more, with snprintf.
 void digits18(double value, DecimalDigits &digits)
 {
-    char scientific[40];
-    const auto written = std::to_chars(scientific, scientific + sizeof scientific, value,
-                                       std::chars_format::scientific, 17);
+    char scientific[48];
+#if SOUNDSIZE_FLOAT_CHARCONV
+    const char *end = std::to_chars(scientific, scientific + sizeof scientific, value,
+                                    std::chars_format::scientific, 17).ptr;
+#else
+    const int length = std::snprintf(scientific, sizeof scientific, "%.17e", value);
+    const char *end = scientific + std::clamp(length, 0, static_cast<int>(sizeof scientific) - 1);
+#endif
+    const char *exponentMark = std::find(static_cast<const char *>(scientific), end, 'e');
     digits.digit[0] = scientific[0];
-    std::memcpy(digits.digit + 1, scientific + 2, 17);
-    const char *exponentText = scientific + 20; // past "d.<17 digits>e"
+    std::memcpy(digits.digit + 1, exponentMark - 17, 17);
+    const char *exponentText = exponentMark + 1;
     if (*exponentText == '+')
         ++exponentText;
-    std::from_chars(exponentText, written.ptr, digits.exponent);
+    std::from_chars(exponentText, end, digits.exponent);
 }
 
 // The number that `number` writes ("-12.5e-3": already checked, with "." as
 // its separator), correctly rounded; std::nullopt when it is too large for
-// a double, and zero or a subnormal when too small. std::from_chars does
-// this where the C++ library has it for doubles; where it has not (libc++
-// before 20, as in Emscripten's toolchain), strtod does, from the same
-// text with the C library's own decimal point, so that the program's locale
-// cannot change the reading. Both round correctly, so every build reads
-// every text alike. SOUNDSIZE_READ_WITH_STRTOD takes the second way on any
-// library, so that the core's tests try it on this machine too.
+// a double, and zero or a subnormal when too small. strtod is given the
+// same text with the C library's own decimal point, so that the program's
+// locale cannot change the reading.
 std::optional<double> readDecimal(const std::string &number)
 {
-#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L && !defined(SOUNDSIZE_READ_WITH_STRTOD)
+#if SOUNDSIZE_FLOAT_CHARCONV
     double value = 0.0;
     const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
     if (error == std::errc::result_out_of_range)
