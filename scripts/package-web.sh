@@ -15,7 +15,6 @@ if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
         || fail "not a git clone: give the build's time as SOURCE_DATE_EPOCH (seconds since 1970)"
 fi
 export SOURCE_DATE_EPOCH
-install_missing_packages zip
 web_build "$@"
 name=soundsize-$(project_version)-web
 dist=$repo/dist
@@ -31,7 +30,10 @@ find "$work/$name" -exec touch --no-dereference --date="@$SOURCE_DATE_EPOCH" {} 
 mkdir -p "$dist"
 rm -f "$dist/$name.zip"
 # The entries in byte order, without the extra fields that hold owners and
-# exact times; the zip's times are local times, here UTC.
-(cd "$work" && find "$name" | LC_ALL=C sort | TZ=UTC zip -q -X -9 -@ "$dist/$name.zip")
+# exact times; the zip's times are local times, here UTC. Zipped on Debian
+# 13 (/tmp is shared with its root), so that one zip program makes it on a
+# Debian 12 and a Debian 13 machine alike.
+in_debian13 /bin/sh -c 'cd "$1" && find "$2" | LC_ALL=C sort | TZ=UTC zip -q -X -9 -@ "$3"' \
+    zip_site "$work" "$name" "$dist/$name.zip"
 write_checksums "$dist"
 ls -l "$dist/$name.zip"
