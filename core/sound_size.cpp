@@ -2,9 +2,25 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cerrno>
+#include <clocale>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <system_error>
+
+// The C++ library's floating-point std::from_chars and std::to_chars, where
+// it has them all; where it has not (libc++ before 20, as in Emscripten's
+// toolchain, lacks from_chars), the C library's strtod and snprintf take
+// both, each as correctly rounded, so that every build reads and writes
+// every number alike. SOUNDSIZE_C_LIBRARY_CONVERSIONS takes the C library's
+// on any library, so that the core's tests try them on this machine too.
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L && !defined(SOUNDSIZE_C_LIBRARY_CONVERSIONS)
+#define SOUNDSIZE_FLOAT_CHARCONV 1
+#else
+#define SOUNDSIZE_FLOAT_CHARCONV 0
+#endif
 
 namespace core {
 
@@ -72,18 +88,60 @@ bool roundUp(char *digit, int count)
 }
 
 // The value's first 18 significant digits, correctly rounded with ties to
-// even: the library's scientific form "d.ddddddddddddddddde±x".
+// even: the library's scientific form "d.ddddddddddddddddde±x", whose point
+// is the C library's locale's, of one byte or more, with snprintf.
 void digits18(double value, DecimalDigits &digits)
 {
-    char scientific[40];
-    const auto written = std::to_chars(scientific, scientific + sizeof scientific, value,
-                                       std::chars_format::scientific, 17);
+    char scientific[48];
+#if SOUNDSIZE_FLOAT_CHARCONV
+    const char *end = std::to_chars(scientific, scientific + sizeof scientific, value,
+                                    std::chars_format::scientific, 17).ptr;
+#else
+    const int length = std::snprintf(scientific, sizeof scientific, "%.17e", value);
+    const char *end = scientific + std::clamp(length, 0, static_cast<int>(sizeof scientific) - 1);
+#endif
+    const char *exponentMark = std::find(static_cast<const char *>(scientific), end, 'e');
     digits.digit[0] = scientific[0];
-    std::memcpy(digits.digit + 1, scientific + 2, 17);
-    const char *exponentText = scientific + 20; // past "d.<17 digits>e"
+    std::memcpy(digits.digit + 1, exponentMark - 17, 17);
+    const char *exponentText = exponentMark + 1;
     if (*exponentText == '+')
         ++exponentText;
-    std::from_chars(exponentText, written.ptr, digits.exponent);
+    std::from_chars(exponentText, end, digits.exponent);
+}
+
+// The number that `number` writes ("-12.5e-3": already checked, with "." as
+// its separator), correctly rounded; std::nullopt when it is too large for
+// a double, and zero or a subnormal when too small. strtod is given the
+// same text with the C library's own decimal point, so that the program's
+// locale cannot change the reading.
+std::optional<double> readDecimal(const std::string &number)
+{
+#if SOUNDSIZE_FLOAT_CHARCONV
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (error == std::errc::result_out_of_range)
+        return std::nullopt; // told apart from an underflow by the caller
+    if (error != std::errc() || end != number.data() + number.size())
+        return std::nullopt;
+    return value;
+#else
+    std::string localNumber;
+    const std::string_view point = std::localeconv()->decimal_point;
+    for (char c : number) {
+        if (c == '.')
+            localNumber += point;
+        else
+            localNumber += c;
+    }
+    char *end = nullptr;
+    errno = 0;
+    const double value = std::strtod(localNumber.c_str(), &end);
+    if (end != localNumber.c_str() + localNumber.size())
+        return std::nullopt;
+    if (errno == ERANGE && (value == 0 || std::isinf(value)))
+        return std::nullopt; // told apart from an underflow by the caller
+    return value;
+#endif
 }
 
 } // namespace
@@ -147,14 +205,13 @@ std::optional<double> readFrequency(std::string_view text, std::string_view deci
     if (at != text.size())
         return std::nullopt;
 
-    double value = 0.0;
-    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
-    if (error == std::errc::result_out_of_range) {
+    const std::optional<double> value = readDecimal(number);
+    if (!value) {
         if (magnitudeIsLarge(integerDigits, fractionDigits, exponentNegative, exponentDigits))
             return std::nullopt; // overflow
         return number.front() == '-' ? -0.0 : 0.0; // too small to tell from zero
     }
-    if (error != std::errc() || end != number.data() + number.size() || !std::isfinite(value))
+    if (!std::isfinite(*value))
         return std::nullopt;
     return value;
 }

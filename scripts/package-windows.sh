@@ -104,7 +104,5 @@ cp "$windows_build_dir/resources/windows/installer.nsi" "$work/"
 makensis -V2 -INPUTCHARSET UTF8 -DVERSION="$version" -DSTAGE="$stage" -DFILE_LIST="$work/installed-files.txt" \
     -DOUTFILE="$dist/$name-setup.exe" "$work/installer.nsi"
 
-(cd "$dist" && find . -maxdepth 1 -type f ! -name SHA256SUMS -printf '%f\n' | LC_ALL=C sort \
-    | xargs -d '\n' sha256sum) >"$work/SHA256SUMS"
-mv "$work/SHA256SUMS" "$dist/SHA256SUMS"
+write_checksums "$dist"
 ls -l "$dist/$name-setup.exe" "$dist/$name.zip"

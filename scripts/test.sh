@@ -3,10 +3,13 @@
 # test: those of the Linux build; on a machine that is not Debian 13, the
 # same Linux build and suite again in a Debian 13 root (in_debian13 in
 # scripts/lib/common.sh; made once into the cache), into build-debian13/;
-# then the same program cross-built for Windows and tested under Wine
-# (scripts/test-windows.sh; the first run builds Qt for Windows into the
-# cache, which takes a while). SOUNDSIZE_DEBIAN13_TESTS=0 leaves the second
-# part out, SOUNDSIZE_WINDOWS_TESTS=0 the Windows part. Arguments go to
+# then the web page's (scripts/test-web.sh: the core in WebAssembly, the
+# page in Chromium, on Debian 13); then the same program cross-built for
+# Windows and tested under Wine (scripts/test-windows.sh; the first run
+# builds Qt for Windows into the cache, which takes a while).
+# SOUNDSIZE_DEBIAN13_TESTS=0 leaves the second part out,
+# SOUNDSIZE_WEB_TESTS=0 the web page's, SOUNDSIZE_WINDOWS_TESTS=0 the
+# Windows part. Arguments go to
 # CMake's configure step of the Linux builds.
 set -euo pipefail
 # shellcheck source=scripts/lib/common.sh
@@ -20,8 +23,12 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 )
 if [ "${SOUNDSIZE_DEBIAN13_TESTS:-1}" != 0 ] && ! is_debian13; then
     echo "=== the Linux build and its tests on Debian 13"
-    SOUNDSIZE_BUILD_DIR=${SOUNDSIZE_DEBIAN13_BUILD_DIR:-$repo/build-debian13} SOUNDSIZE_WINDOWS_TESTS=0 \
+    SOUNDSIZE_BUILD_DIR=${SOUNDSIZE_DEBIAN13_BUILD_DIR:-$repo/build-debian13} SOUNDSIZE_WINDOWS_TESTS=0 SOUNDSIZE_WEB_TESTS=0 \
         in_debian13 "$repo/scripts/test.sh" "$@"
+fi
+if [ "${SOUNDSIZE_WEB_TESTS:-1}" != 0 ]; then
+    echo "=== the web page and its tests"
+    "$repo/scripts/test-web.sh"
 fi
 if [ "${SOUNDSIZE_WINDOWS_TESTS:-1}" != 0 ]; then
     "$repo/scripts/test-windows.sh"

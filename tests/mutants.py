@@ -15,6 +15,12 @@ setup program) are judged by scripts/test-windows.sh instead, which builds
 for Windows and runs the tests and the setup program under Wine: some
 minutes each. SOUNDSIZE_WINDOWS_TESTS=0 leaves them out.
 
+The mutants of the web page (web/, and the core's WebAssembly module) are
+judged by scripts/test-web.sh, which builds the page with Debian 13's
+Emscripten and runs its tests in Node and Chromium: about a minute each.
+SOUNDSIZE_WEB_TESTS=0 leaves them out. The Linux build is made and tested
+only when a mutant of it is chosen.
+
 Takes tens of minutes, so it is not part of CI.
 Usage: tests/mutants.py [scratch-folder] [name-filter]
 The filter is a regular expression, searched for in each mutant's file and
@@ -198,6 +204,60 @@ WINDOWS_MUTANTS = [
 ]
 
 
+# Judged by scripts/test-web.sh: the page in Chromium, the module in Node.
+WEB_MUTANTS = [
+    ("web/site/calculator.js", "['f4', 22000]", "['f4', 22050]",
+     "the page's 22000 button gives the common 22050"),
+    ("web/site/calculator.js", "(spinValue(element('minutes')) * 60 + spinValue(element('seconds')))",
+     "(spinValue(element('minutes')) + spinValue(element('seconds')) * 60)",
+     "the page's minutes and seconds swapped"),
+    ("web/site/calculator.js", "            freeEntry.value = '1';\n", "",
+     "the page's unreadable free entry used as 1 Hz but left empty"),
+    ("web/site/calculator.js", "        freeEntry.disabled = true;\n", "",
+     "the page's free entry left enabled after a preset"),
+    ("web/site/calculator.js", "return Number.isNaN(value) ? Number(input.min) : value;",
+     "return Number.isNaN(value) ? Number(input.max) : value;", "the page's emptied duration box read as its maximum"),
+    ("web/site/calculator.js", "if (typed || event.key === 'Backspace')", "if (typed)",
+     "Backspace let into the page's duration boxes"),
+    ("web/site/calculator.js", "if (event.data !== null && !/^[0-9]*$/.test(event.data))",
+     "if (event.data !== null && !/^[0-9 ]*$/.test(event.data))", "blanks typed into the page's free entry"),
+    ("web/site/calculator.js", "            input.dispatchEvent(new Event('input', { bubbles: true }));\n", "",
+     "the page's step buttons change the box but not the result"),
+    ("web/site/calculator.js", "new Intl.NumberFormat(navigator.language).formatToParts(0.5)",
+     "new Intl.NumberFormat('ru').formatToParts(0.5)", "the page's separator always Russian"),
+    ("web/site/calculator.js", "    window.addEventListener('languagechange', () => {\n        language = readLanguage();\n    });\n", "",
+     "the page deaf to a change of language"),
+    ("web/site/calculator.js", "    element('Announcement').textContent = `${text} ${unit}`;\n", "",
+     "the page's new results not announced"),
+    ("web/site/calculator.js", "return `${digits} ${form === 'few' || form === 'other' ? 'байта' : 'байт'}`;",
+     "return `${digits} ${form === 'few' ? 'байта' : 'байт'}`;", "half a byte counted in the plural form"),
+    ("web/site/calculator.js", "        if (event.key === 'Enter') {", "        if (event.key === 'Enter' && event.target !== address) {",
+     "Enter on the page's About box address follows it instead of closing the box"),
+    ("web/site/index.html.in", " readonly aria-describedby=\"Edit1Bytes\">", " readonly>",
+     "the page's result without its exact byte count for screen readers"),
+    ("web/site/index.html.in", "<dialog id=\"AboutBox\" lang=\"en\"", "<dialog id=\"AboutBox\"",
+     "the page's English About box marked as Russian"),
+    ("web/site/index.html.in", " target=\"_blank\" rel=\"noopener\"", " target=\"_blank\"",
+     "the maker's site given the page as its opener"),
+    ("web/site/index.html.in", "\n             aria-label=\"Нестанд.\" disabled>", " disabled>",
+     "the page's free entry without a name"),
+    ("web/site/index.html.in", "data-step=\"1\" tabindex=\"-1\" aria-hidden=\"true\">+</button>\n      <label for=\"minutes\"",
+     "data-step=\"1\" aria-hidden=\"true\">+</button>\n      <label for=\"minutes\"", "a step button in the page's Tab walk"),
+    ("web/site/style.css", "    width: 16ch;\n", "    width: 10ch;\n", "the page's result box too narrow for 16 characters"),
+    ("web/site/style.css", "@media (max-width: 28rem) {", "@media (max-width: 20rem) {",
+     "the page's phone layout kept for narrower screens than phones"),
+    ("web/site/service-worker.js.in", "cache.addAll(['./', ...files])", "cache.addAll(files)",
+     "the page's address itself not kept for offline use"),
+    ("web/site/service-worker.js.in", "caches.match(event.request, { ignoreSearch: true })\n        .then((kept) => kept || fetch(event.request))",
+     "fetch(event.request)\n        .catch(() => caches.match(event.request))", "the page's worker asks the network first, and waits for it"),
+    ("web/core_module.cpp", "return frequency ? *frequency : std::nan(\"\");", "return frequency.value_or(1);",
+     "the module reads an unreadable free entry as 1 itself"),
+    ("web/site/core.js", "readFrequency(textBytes, textBytes.length, separatorBytes, separatorBytes.length)",
+     "readFrequency(textBytes, textBytes.length, separatorBytes, separator.length)",
+     "a separator's length in UTF-16 units instead of bytes"),
+]
+
+
 def run(command, cwd, log):
     return subprocess.run(command, cwd=cwd, stdout=log, stderr=subprocess.STDOUT).returncode == 0
 
@@ -232,17 +292,23 @@ def main():
         path, _, _, reason = mutant
         return re.search(wanted, reason) or re.search(wanted, path)
 
-    with_windows = os.environ.get("SOUNDSIZE_WINDOWS_TESTS", "1") != "0"
-    mutants = [("linux", mutant) for mutant in MUTANTS] + [("windows", mutant) for mutant in WINDOWS_MUTANTS]
-    chosen = [selected(mutant) and (platform == "linux" or with_windows) for platform, mutant in mutants]
-    windows = any(is_chosen and platform == "windows" for (platform, _), is_chosen in zip(mutants, chosen))
+    with_platform = {"linux": True, "windows": os.environ.get("SOUNDSIZE_WINDOWS_TESTS", "1") != "0",
+                     "web": os.environ.get("SOUNDSIZE_WEB_TESTS", "1") != "0"}
+    mutants = ([("linux", mutant) for mutant in MUTANTS] + [("windows", mutant) for mutant in WINDOWS_MUTANTS]
+               + [("web", mutant) for mutant in WEB_MUTANTS])
+    chosen = [bool(selected(mutant)) and with_platform[platform] for platform, mutant in mutants]
+    judged_on = {platform for (platform, _), is_chosen in zip(mutants, chosen) if is_chosen}
+    windows = "windows" in judged_on
     # The Windows build stays inside the scratch folder, as the packages do
     # (in the copy's dist/).
     windows_environment = dict(os.environ, SOUNDSIZE_WINDOWS_BUILD_DIR=os.path.join(scratch, "build-windows"))
+    web_environment = dict(os.environ, SOUNDSIZE_WEB_BUILD_DIR=os.path.join(source, "build-web"))
 
     def build_and_test(platform, log):
         if platform == "windows":
             return "caught" if not run_windows(log) else "survived"
+        if platform == "web":
+            return "caught" if not run_web(log) else "survived"
         if not run(["cmake", "--build", build, "--parallel", jobs], scratch, log):
             return "stillborn"
         # Caught at the first failing test: the rest cannot change that.
@@ -253,17 +319,26 @@ def main():
         return subprocess.run([os.path.join(source, "scripts", "test-windows.sh")], cwd=source, stdout=log,
                               stderr=subprocess.STDOUT, env=windows_environment).returncode == 0
 
+    # The web build inside the copy (the Debian 13 root sees the copy's
+    # folder, not the scratch folder around it).
+    def run_web(log):
+        return subprocess.run([os.path.join(source, "scripts", "test-web.sh")], cwd=source, stdout=log,
+                              stderr=subprocess.STDOUT, env=web_environment).returncode == 0
+
     # Each original must stand in its file exactly once, or the list is stale.
-    for path, original, _, reason in MUTANTS + WINDOWS_MUTANTS:
+    for path, original, _, reason in MUTANTS + WINDOWS_MUTANTS + WEB_MUTANTS:
         count = open(os.path.join(source, path), encoding="utf-8").read().count(original)
         if count != 1:
             sys.exit(f"{path}: the text for \"{reason}\" occurs {count} times")
 
     with open(log_path, "w") as log:
-        if not (run(["cmake", "-S", source, "-B", build, "-DSOUNDSIZE_BUILD_BENCHMARKS=OFF"], scratch, log)
+        if "linux" in judged_on and not (
+                run(["cmake", "-S", source, "-B", build, "-DSOUNDSIZE_BUILD_BENCHMARKS=OFF"], scratch, log)
                 and run(["cmake", "--build", build, "--parallel", jobs], scratch, log)
                 and run(["ctest", "--parallel", jobs], build, log)):
             sys.exit(f"the unchanged project does not build and pass its tests; see {log_path}")
+        if "web" in judged_on and not run_web(log):
+            sys.exit(f"the unchanged project does not pass its web tests; see {log_path}")
         if windows and not run_windows(log):
             sys.exit(f"the unchanged project does not pass its Windows tests; see {log_path}")
 

@@ -4,6 +4,7 @@
 
 #include <QtTest>
 
+#include <clocale>
 #include <cmath>
 #include <cstdint>
 #include <random>
@@ -16,6 +17,7 @@ class SoundSizeTest : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void workedCases_data();
     void workedCases();
     void formatsRoundingEdges_data();
@@ -24,6 +26,13 @@ private slots:
     void readsFrequency_data();
     void readsFrequency();
 };
+
+void SoundSizeTest::initTestCase()
+{
+    // The C library's locale, as the program's QApplication sets it: the
+    // core must read and write the same whatever its decimal point is.
+    std::setlocale(LC_ALL, "");
+}
 
 void SoundSizeTest::workedCases_data()
 {
@@ -161,6 +170,7 @@ void SoundSizeTest::readsFrequency_data()
     QTest::newRow("two-byte separator") << QByteArray("1\xd9\xab" "5") << QByteArray("\xd9\xab") << true << 1.5;
     QTest::newRow("underflow is zero") << QByteArray("1e-999") << dot << true << 0.0;
     QTest::newRow("huge zero") << QByteArray("0e999999999999999999999") << dot << true << 0.0;
+    QTest::newRow("smallest subnormal") << QByteArray("4.9406564584124654e-324") << dot << true << std::ldexp(1.0, -1074);
     QTest::newRow("largest double") << QByteArray("1.7976931348623157e308") << dot << true << 1.7976931348623157e308;
 
     // Rejected.

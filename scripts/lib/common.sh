@@ -24,6 +24,8 @@
 #   is_debian13                    whether this machine runs Debian 13
 #   in_debian13 COMMAND...         runs COMMAND on Debian 13: here, or in a root
 #                                  made once into the cache folder (see below)
+#   write_checksums FOLDER         writes FOLDER/SHA256SUMS for every other file in it
+#   web_build [CMAKE-OPTION]...    builds the web page with Debian 13's Emscripten (see below)
 
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 
@@ -148,6 +150,17 @@ project_version() {
     version=$(sed -n '/^project(/,/)/ s/^ *VERSION \([0-9][0-9.]*\).*/\1/p' "$repo/CMakeLists.txt")
     [ -n "$version" ] || fail "no VERSION in project() of $repo/CMakeLists.txt"
     echo "$version"
+}
+
+# SHA256SUMS for what a folder of packages (dist/) holds, whichever script
+# made each: the file is written anew from all of them, in byte order.
+write_checksums() {
+    local folder=$1 sums
+    sums=$(mktemp)
+    (cd "$folder" && find . -maxdepth 1 -type f ! -name SHA256SUMS -printf '%f\n' | LC_ALL=C sort \
+        | xargs -r -d '\n' sha256sum) >"$sums"
+    mv "$sums" "$folder/SHA256SUMS"
+    chmod 644 "$folder/SHA256SUMS"
 }
 
 # The name that package-windows.sh gives its files in dist/ (with .zip and
@@ -337,4 +350,23 @@ debian13_root() {
         as_root mv "$root.new" "$root"
     fi
     echo "$root"
+}
+
+# The web page (web/): the core compiled to WebAssembly by Debian 13's
+# Emscripten, in in_debian13, into SOUNDSIZE_WEB_BUILD_DIR (build-web/),
+# whose web/site/ is the page, with the CMake options given. The browser tests' driver, playwright-core,
+# goes into web/node_modules as web/package-lock.json pins it; npm fetches
+# it here rather than in the root, with this machine's own network settings
+# (it is plain JavaScript, the same wherever it runs). Sets web_build_dir.
+# shellcheck disable=SC2034 # for the scripts that call it
+web_build() {
+    web_build_dir=${SOUNDSIZE_WEB_BUILD_DIR:-$repo/build-web}
+    if is_debian13; then
+        install_missing_packages --from "$repo/scripts/debian-packages-web.txt"
+    fi
+    command -v npm >/dev/null || install_missing_packages npm
+    npm ci --prefix "$repo/web" --ignore-scripts --no-audit --no-fund --prefer-offline --loglevel=error
+    in_debian13 /bin/sh -c 'source=$1 build=$2 && shift 2 \
+        && emcmake cmake -S "$source" -B "$build" -DCMAKE_BUILD_TYPE=MinSizeRel "$@" >/dev/null \
+        && cmake --build "$build" --parallel "$(nproc)"' web_build "$repo" "$web_build_dir" "$@"
 }

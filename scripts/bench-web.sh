@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Builds the web page and measures it (bench/web_page.mjs): its weight,
+# gzipped, and the time from navigation to its first result painted beside
+# an empty page's, in Debian 13's Chromium, headless; RUNS of each (20 by
+# default).
+set -euo pipefail
+# shellcheck source=scripts/lib/common.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
+runs=${1:-20}
+web_build
+in_debian13 node "$repo/bench/web_page.mjs" "$web_build_dir/web/site" "$runs"

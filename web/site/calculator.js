@@ -1,0 +1,180 @@
+// The calculator page: reads the controls, asks the core (core/ compiled to
+// WebAssembly) for the size and its text, and writes them back, as the
+// desktop window's calculate does. No arithmetic of its own.
+import { loadCore } from './core.js';
+
+const element = (id) => document.getElementById(id);
+
+// What the browser's language decides: the decimal separator, when it is
+// one character (otherwise a full stop, as on the desktop), and how the
+// exact byte count is grouped. Read once and again on a change of language,
+// not on each recalculation: the first use of Intl loads its data.
+function readLanguage() {
+    const decimal = new Intl.NumberFormat(navigator.language).formatToParts(0.5).find((part) => part.type === 'decimal');
+    const digits = (fraction) => new Intl.NumberFormat(navigator.language, {
+        useGrouping: true, minimumFractionDigits: fraction, maximumFractionDigits: fraction,
+    });
+    return {
+        separator: decimal && [...decimal.value].length === 1 ? decimal.value : '.',
+        wholeBytes: digits(0),
+        halfBytes: digits(1),
+        russianPlural: new Intl.PluralRules('ru'),
+    };
+}
+
+// The exact count of bytes, grouped in the browser's language, with the
+// Russian word in its form for that number: "байта" after a fraction and
+// after 2 to 4 (not 12 to 14), "байт" otherwise.
+function byteCountText(bytes) {
+    const digits = (Number.isInteger(bytes) ? language.wholeBytes : language.halfBytes).format(bytes);
+    const form = language.russianPlural.select(bytes);
+    return `${digits} ${form === 'few' || form === 'other' ? 'байта' : 'байт'}`;
+}
+
+const frequencyPresets = [['f1', 48000], ['f2', 44100], ['f3', 32000], ['f4', 22000], ['f5', 11000], ['f6', 8000]];
+const bitDepths = [['b1', 24], ['b2', 16], ['b3', 8], ['b4', 4]];
+
+// What the last recalculation used; kept from one to the next, as the
+// desktop window keeps them.
+const stored = { frequency: 0, channels: 0, bits: 0 };
+let language;
+
+// A duration box whose text is not a whole number (an emptied one) counts
+// as its minimum.
+function spinValue(input) {
+    const value = Number.parseInt(input.value, 10);
+    return Number.isNaN(value) ? Number(input.min) : value;
+}
+
+function calculate(core) {
+    stored.channels = element('stereo').checked ? 2 : 1;
+    for (const [id, preset] of frequencyPresets)
+        if (element(id).checked)
+            stored.frequency = preset;
+    const freeEntry = element('MaskEdit1');
+    if (element('f7').checked) {
+        freeEntry.disabled = false;
+        const frequency = core.readFrequency(freeEntry.value, language.separator);
+        if (frequency === null) {
+            freeEntry.value = '1';
+            stored.frequency = 1;
+        } else {
+            stored.frequency = frequency;
+        }
+    } else {
+        freeEntry.disabled = true;
+    }
+    for (const [id, depth] of bitDepths)
+        if (element(id).checked)
+            stored.bits = depth;
+
+    const durationSeconds = (spinValue(element('minutes')) * 60 + spinValue(element('seconds'))) | 0;
+    const unit = core.sizeUnit(durationSeconds, stored.frequency, stored.channels, stored.bits);
+    const text = core.sizeText(durationSeconds, stored.frequency, stored.channels, stored.bits, language.separator);
+    element('Unit').textContent = unit;
+    element('Edit1').value = text;
+    const exact = byteCountText(core.sampleBytes(durationSeconds, stored.frequency, stored.channels, stored.bits));
+    element('Edit1Bytes').textContent = exact;
+    element('Edit1').title = exact;
+    element('Announcement').textContent = `${text} ${unit}`;
+}
+
+// Typing into a duration box is refused, as Backspace, paste, cut and drop
+// are: it changes by its steps. Delete still removes digits. (The browser
+// steps the box by the arrow keys as if the new digits were typed, so the
+// keys, not the edits, tell typing from stepping.)
+function refuseTyping(input) {
+    input.addEventListener('keydown', (event) => {
+        const typed = event.key.length === 1 && !event.ctrlKey && !event.metaKey && !event.altKey;
+        if (typed || event.key === 'Backspace')
+            event.preventDefault();
+    });
+    input.addEventListener('beforeinput', (event) => {
+        if (/^(insertFrom|deleteBy)/.test(event.inputType))
+            event.preventDefault();
+    });
+}
+
+// The free entry takes digits only, five at most (its maxlength).
+function acceptDigitsOnly(input) {
+    input.addEventListener('beforeinput', (event) => {
+        if (event.data !== null && !/^[0-9]*$/.test(event.data))
+            event.preventDefault();
+    });
+}
+
+// The buttons beside a duration box step it as its arrow keys do, for the
+// mouse and for touch, where browsers show no spin buttons; they take no
+// focus, so the keyboard walk passes them by.
+function connectStepButtons() {
+    for (const button of document.querySelectorAll('button.step')) {
+        button.addEventListener('pointerdown', (event) => event.preventDefault());
+        button.addEventListener('click', () => {
+            const input = element(button.dataset.for);
+            if (input.value === '')
+                input.value = input.min;
+            if (button.dataset.step === '1')
+                input.stepUp();
+            else
+                input.stepDown();
+            input.dispatchEvent(new Event('input', { bubbles: true }));
+        });
+    }
+}
+
+// The About box: Enter anywhere closes it, Space on the address opens it
+// (a click opens it too), and the address turns blue under the pointer and
+// back to the text colour over the rest of the panel.
+function connectAboutBox() {
+    const dialog = element('AboutBox');
+    const address = element('Comments');
+    element('BitBtn1').addEventListener('click', () => dialog.showModal());
+    dialog.addEventListener('keydown', (event) => {
+        if (event.key === 'Enter') {
+            event.preventDefault();
+            dialog.close('ok');
+        } else if (event.key === ' ' && event.target === address) {
+            event.preventDefault();
+            address.click();
+        }
+    });
+    address.addEventListener('mousemove', (event) => {
+        event.stopPropagation();
+        address.classList.add('pointed');
+    });
+    element('AboutPanel').addEventListener('mousemove', () => address.classList.remove('pointed'));
+}
+
+async function start() {
+    // The core first: it loads and compiles off this thread while the
+    // language's formats are read here.
+    const core = loadCore();
+    language = readLanguage();
+    const form = element('Form1');
+    form.addEventListener('submit', (event) => event.preventDefault());
+    refuseTyping(element('minutes'));
+    refuseTyping(element('seconds'));
+    acceptDigitsOnly(element('MaskEdit1'));
+    connectStepButtons();
+    connectAboutBox();
+    window.addEventListener('languagechange', () => {
+        language = readLanguage();
+    });
+
+    // Changes made while the module still loads are answered once it is
+    // there: each recalculation reads every control afresh.
+    const recalculate = () => core.then(calculate);
+    form.addEventListener('change', (event) => {
+        if (event.target.type === 'radio')
+            recalculate();
+    });
+    form.addEventListener('input', (event) => {
+        if (event.target.type !== 'radio')
+            recalculate();
+    });
+
+    if ('serviceWorker' in navigator)
+        navigator.serviceWorker.register('service-worker.js');
+}
+
+start();
