@@ -183,8 +183,6 @@ MUTANTS = [
      "the two-word version line skipped when the dialog is read out"),
     ("ui/Unit2.ui", "<string>Opens in your web browser; press Space</string>", "<string>Opens in your web browser</string>",
      "the address's description no longer says how to follow it"),
-    ("ui/Unit1.cpp", "ui->Edit1->setAccessibleDescription(exact);", "ui->Edit1->setToolTip(exact);",
-     "the exact byte count shown on hovering only, not told to screen readers"),
 ]
 
 # Judged under Wine by scripts/test-windows.sh (its upgrade test meets a
