@@ -65,6 +65,10 @@ MUTANTS = [
      "the exponent's sign lost when telling an overflow from an underflow"),
     ("core/sound_size.cpp", "text.substr(at).starts_with(decimalSeparator)", "text.substr(at).starts_with(decimalSeparator.substr(0, 1))",
      "a separator of more than one byte matched by its first byte"),
+    ("core/sound_size.cpp", "\"%.17e\"", "\"%.16e\"",
+     "the C library asked for 17 significant digits, not 18, before the cut to 15"),
+    ("core/sound_size.cpp", "if (errno == ERANGE && (value == 0 || std::isinf(value)))", "if (errno == ERANGE)",
+     "a subnormal reading by strtod taken for an underflow to zero"),
     # The spin boxes.
     ("ui/StepSpinBox.cpp", "QSpinBox::stepBy(std::clamp(steps, -1, 1));", "QSpinBox::stepBy(steps);",
      "Qt's steps of ten with Ctrl let through"),
