@@ -44,7 +44,7 @@ describe('worked cases', { concurrency: 3 }, () => {
             await enter(page, inputs);
             await waitForResult(page, text, unit);
             if (bytes !== undefined)
-                assert.equal(await page.textContent('#Edit1Bytes'), bytes);
+                assert.equal(await page.getAttribute('#Edit1', 'title'), bytes);
             await page.context().close();
         });
     }
