@@ -6,8 +6,9 @@
 // as a server would send it, and their sum. Time: from the navigation's
 // start to the frame that paints the first result (after a click on "Моно"
 // as soon as the document is parsed, answered once the core has loaded),
-// against the first frame of an empty page; each run in a new context, so
-// nothing is cached and no service worker answers. Medians of the runs.
+// against the first frame of an empty page; no service worker answers and
+// nothing comes from the HTTP cache. Cold, each run in a new context (a new
+// renderer process); warm, in one tab. Medians of the runs.
 import { mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -55,6 +56,9 @@ const measure = () => {
     });
 };
 
+// Cold: a new context each time, so a new renderer process, which loads
+// its fonts and Intl's data afresh. Warm: one tab for all the runs, with
+// its HTTP cache off, so the files still come over the network each time.
 async function firstFrame(url) {
     const context = await browser.newContext({ locale: 'ru-RU', serviceWorkers: 'block' });
     const tab = await context.newPage();
@@ -63,6 +67,16 @@ async function firstFrame(url) {
     const time = await tab.evaluate(() => window.firstFrame);
     await context.close();
     return time;
+}
+const warmContext = await browser.newContext({ locale: 'ru-RU', serviceWorkers: 'block' });
+const warmTab = await warmContext.newPage();
+await warmTab.addInitScript(measure);
+const warmSession = await warmContext.newCDPSession(warmTab);
+await warmSession.send('Network.enable');
+await warmSession.send('Network.setCacheDisabled', { cacheDisabled: true });
+async function warmFirstFrame(url) {
+    await warmTab.goto(url);
+    return warmTab.evaluate(() => window.firstFrame);
 }
 
 const median = (values) => {
@@ -95,21 +109,25 @@ console.log(`${'all the page asks for'.padEnd(24)} ${String(raw).padStart(7)} ${
     + `  (${(gzipped / 1024).toFixed(1)} KiB gzipped; the service worker asks for each once more on a first visit)`);
 
 // Alternating, so that whatever the machine does meanwhile falls on both.
-const calculatorTimes = [];
-const emptyTimes = [];
-await firstFrame(page.url);
-await firstFrame(empty.url);
-for (let i = 0; i < runs; ++i) {
-    calculatorTimes.push(await firstFrame(page.url));
-    emptyTimes.push(await firstFrame(empty.url));
+async function compare(label, measureOne) {
+    const calculatorTimes = [];
+    const emptyTimes = [];
+    await measureOne(page.url);
+    await measureOne(empty.url);
+    for (let i = 0; i < runs; ++i) {
+        calculatorTimes.push(await measureOne(page.url));
+        emptyTimes.push(await measureOne(empty.url));
+    }
+    const calculator = median(calculatorTimes);
+    const nothing = median(emptyTimes);
+    const range = (times) => `${Math.min(...times).toFixed(1)} to ${Math.max(...times).toFixed(1)}`;
+    console.log(`\n${label}, medians of ${runs}:`);
+    console.log(`  navigation to the first result painted: ${calculator.toFixed(1)} ms (${range(calculatorTimes)})`);
+    console.log(`  navigation to an empty page painted:    ${nothing.toFixed(1)} ms (${range(emptyTimes)})`);
+    console.log(`  ratio: ${(calculator / nothing).toFixed(2)}`);
 }
-const calculator = median(calculatorTimes);
-const nothing = median(emptyTimes);
-console.log(`navigation to the first result painted: ${calculator.toFixed(1)} ms (median of ${runs}; `
-    + `${Math.min(...calculatorTimes).toFixed(1)} to ${Math.max(...calculatorTimes).toFixed(1)})`);
-console.log(`navigation to an empty page painted:    ${nothing.toFixed(1)} ms (median of ${runs}; `
-    + `${Math.min(...emptyTimes).toFixed(1)} to ${Math.max(...emptyTimes).toFixed(1)})`);
-console.log(`ratio: ${(calculator / nothing).toFixed(2)}`);
+await compare('Cold (a new context, so a new renderer process, each time)', firstFrame);
+await compare('Warm (one tab, its HTTP cache off)', warmFirstFrame);
 
 await browser.close();
 await page.close();

@@ -4,6 +4,7 @@
 
 #include <QtTest>
 
+#include <bit>
 #include <clocale>
 #include <cmath>
 #include <cstdint>
@@ -211,8 +212,10 @@ void SoundSizeTest::readsFrequency()
     const auto read = core::readFrequency(std::string_view(text.constData(), static_cast<std::size_t>(text.size())),
                                           std::string_view(separator.constData(), static_cast<std::size_t>(separator.size())));
     QCOMPARE(read.has_value(), accepted);
+    // Bit for bit: QCOMPARE on doubles forgives a difference near zero,
+    // where a subnormal read as 0 would hide.
     if (accepted)
-        QCOMPARE(*read, value);
+        QCOMPARE(std::bit_cast<std::uint64_t>(*read), std::bit_cast<std::uint64_t>(value));
 }
 
 QTEST_APPLESS_MAIN(SoundSizeTest)

@@ -73,9 +73,9 @@ function calculate(core) {
     const text = core.sizeText(durationSeconds, stored.frequency, stored.channels, stored.bits, language.separator);
     element('Unit').textContent = unit;
     element('Edit1').value = text;
-    const exact = byteCountText(core.sampleBytes(durationSeconds, stored.frequency, stored.channels, stored.bits));
-    element('Edit1Bytes').textContent = exact;
-    element('Edit1').title = exact;
+    // The exact byte count: the result's tooltip, and so its description
+    // for screen readers.
+    element('Edit1').title = byteCountText(core.sampleBytes(durationSeconds, stored.frequency, stored.channels, stored.bits));
     element('Announcement').textContent = `${text} ${unit}`;
 }
 

@@ -11,6 +11,15 @@ const { loadCore } = await import(pathToFileURL(join(process.env.SOUNDSIZE_WEB_S
 const core = await loadCore();
 const source = process.env.SOUNDSIZE_CORE_CASES;
 const text = (bytes) => new TextDecoder().decode(bytes);
+// The free entry's texts as the page gives them, strings, where the bytes
+// are UTF-8; as bytes where they are not.
+const asGiven = (bytes) => {
+    try {
+        return new TextDecoder('utf-8', { fatal: true }).decode(bytes);
+    } catch {
+        return bytes;
+    }
+};
 
 test('worked cases', async (t) => {
     for (const { name, values: [seconds, frequency, channels, bits, separator, expected, unit] } of readTable(source, 'workedCases')) {
@@ -30,7 +39,7 @@ test('rounding edges of the result text', async (t) => {
 test('reading the free entry', async (t) => {
     for (const { name, values: [input, separator, accepted, value] } of readTable(source, 'readsFrequency')) {
         await t.test(name, () => {
-            const read = core.readFrequency(input, separator);
+            const read = core.readFrequency(asGiven(input), asGiven(separator));
             assert.equal(read !== null, accepted);
             if (accepted)
                 assert.equal(read, value);

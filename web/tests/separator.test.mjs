@@ -18,7 +18,7 @@ for (const { locale, text, bytes } of [
         await page.focus('#seconds');
         await press(page, 'ArrowUp');
         await waitForResult(page, text, 'КБ');
-        assert.equal(await page.textContent('#Edit1Bytes'), bytes);
+        assert.equal(await page.getAttribute('#Edit1', 'title'), bytes);
         await page.context().close();
     });
 }

@@ -2,7 +2,7 @@
 // as a user would (clicks, arrow keys, typing), and what the controls do:
 // the defaults, the duration boxes' steps and limits, the free entry.
 import assert from 'node:assert/strict';
-import test from 'node:test';
+import test, { describe } from 'node:test';
 
 import { openPage, press, waitForResult } from './browser.mjs';
 
@@ -35,17 +35,20 @@ const workedCases = [
 ];
 
 // The exact byte count too, where a row gives it: grouped, and the word in
-// its form for the number.
-for (const { name, text, unit, bytes, ...inputs } of workedCases) {
-    test(name, async () => {
-        const page = await openPage();
-        await enter(page, inputs);
-        await waitForResult(page, text, unit);
-        if (bytes !== undefined)
-            assert.equal(await page.textContent('#Edit1Bytes'), bytes);
-        await page.context().close();
-    });
-}
+// its form for the number. Three pages at a time: each mostly waits for
+// the browser.
+describe('worked cases', { concurrency: 3 }, () => {
+    for (const { name, text, unit, bytes, ...inputs } of workedCases) {
+        test(name, async () => {
+            const page = await openPage();
+            await enter(page, inputs);
+            await waitForResult(page, text, unit);
+            if (bytes !== undefined)
+                assert.equal(await page.getAttribute('#Edit1', 'title'), bytes);
+            await page.context().close();
+        });
+    }
+});
 
 test('the designed state until the first change', async () => {
     const page = await openPage();
