@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <optional>
 
@@ -84,6 +86,38 @@ private:
         20000);
 }
 
+// How much of a rectangle's outline a widget draws in a colour: the least
+// share of any side's pixels. A dotted frame in that colour covers about a
+// third of each side (a dot, then a gap of two), a text that merely touches
+// the outline far less.
+// A logical pixel of the outline counts when any of its device pixels has
+// the colour, as the widget's image has more than one on a scaled screen.
+double outlineShare(QWidget *widget, const QRect &outline, const QColor &colour)
+{
+    const QImage image = widget->grab().toImage();
+    const qreal scale = image.devicePixelRatio();
+    const auto coloured = [&](QPoint logical) {
+        const QRect device(QPoint(int(std::floor(logical.x() * scale)), int(std::floor(logical.y() * scale))),
+                           QPoint(int(std::ceil((logical.x() + 1) * scale)) - 1,
+                                  int(std::ceil((logical.y() + 1) * scale)) - 1));
+        for (int y = device.top(); y <= device.bottom(); ++y)
+            for (int x = device.left(); x <= device.right(); ++x)
+                if (image.valid(x, y) && image.pixelColor(x, y).rgb() == colour.rgb())
+                    return true;
+        return false;
+    };
+    const auto share = [&](QPoint from, QPoint step, int length) {
+        int count = 0;
+        for (int i = 0; i < length; ++i)
+            count += coloured(from + i * step);
+        return double(count) / length;
+    };
+    return std::min({share(outline.topLeft(), QPoint(1, 0), outline.width()),
+                     share(outline.bottomLeft(), QPoint(1, 0), outline.width()),
+                     share(outline.topLeft(), QPoint(0, 1), outline.height()),
+                     share(outline.topRight(), QPoint(0, 1), outline.height())});
+}
+
 } // namespace
 
 class AboutBoxTest : public QObject
@@ -99,6 +133,7 @@ private slots:
     void iconIsTheDrawnPicture();
     void enterCloses_data();
     void enterCloses();
+    void focusIsFramedOnTheFocusedControlOnly();
     void pointerOverAddressAndPanel();
     void addressReadsOnEveryColourScheme_data();
     void addressReadsOnEveryColourScheme();
@@ -208,6 +243,42 @@ void AboutBoxTest::enterCloses()
     QTest::keyClick(target, Qt::Key_Return);
     QVERIFY(!box->isVisible());
     QCOMPARE(box->result(), int(QDialog::Accepted));
+}
+
+void AboutBoxTest::focusIsFramedOnTheFocusedControlOnly()
+{
+    // A caption and a text colour of their own, so that a frame in the
+    // other one, or in the bevel's colours, shows as no frame at all.
+    QPalette colours = box->palette();
+    colours.setColor(QPalette::ButtonText, QColor(160, 0, 0));
+    colours.setColor(QPalette::WindowText, QColor(0, 0, 160));
+    box->setPalette(colours);
+    showBox();
+    auto *ok = child<QPushButton>("OKButton");
+    auto *address = child<QLabel>("Comments");
+    const QColor caption = ok->palette().color(QPalette::ButtonText);
+    // Inside the bevel of the styles' buttons, four pixels deep; right
+    // around the address.
+    const QRect insideBevel = ok->rect().adjusted(4, 4, -4, -4);
+    const QRect bevel = ok->rect();
+    const QRect aroundAddress = address->rect();
+    const double framed = 0.25;
+    const double unframed = 0.1;
+
+    QCOMPARE(QApplication::focusWidget(), ok);
+    QVERIFY2(outlineShare(ok, insideBevel, caption) >= framed, "no frame inside OK's bevel");
+    QVERIFY2(outlineShare(ok, bevel, caption) < unframed, "a frame on OK's bevel");
+    QVERIFY2(outlineShare(address, aroundAddress, addressColour()) < unframed, "a frame around the unfocused address");
+
+    QTest::keyClick(ok, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), address);
+    QVERIFY2(outlineShare(address, aroundAddress, addressColour()) >= framed, "no frame around the address");
+    QVERIFY2(outlineShare(ok, insideBevel, caption) < unframed, "OK's frame left after the focus went");
+
+    // The frame follows the address's colour as the pointer changes it.
+    QVERIFY(hover(address, address->rect().center()));
+    QTRY_COMPARE(addressColour(), QColor(0, 0, 255));
+    QVERIFY2(outlineShare(address, aroundAddress, QColor(0, 0, 255)) >= framed, "the frame not in the address's blue");
 }
 
 void AboutBoxTest::pointerOverAddressAndPanel()
