@@ -97,6 +97,11 @@ MUTANTS = [
      "a new field entered at its end"),
     ("ui/FittingLineEdit.cpp", "    setCursorPosition(cursor);\n", "",
      "Qt's select-all on Tab left in place in the result box"),
+    ("ui/MaskedDigitEdit.cpp", "    if (text() == shown)\n        setCursorPosition(cursor);", "    setCursorPosition(cursor);",
+     "the cursor placed in the text the change handler put in instead (the snap back to 1)"),
+    ("ui/FittingLineEdit.cpp",
+     "    while (points > 4 && QFontMetrics(fitted).horizontalAdvance(text()) > available)\n        fitted.setPointSizeF(points -= 0.25);\n",
+     "", "the result's font shrunk in proportion alone, its glyphs' rounded widths left uncorrected"),
     # The window.
     ("ui/Unit1.cpp", "if (auto *button = qobject_cast<QRadioButton *>(candidate))",
      "if (auto *button = next ? qobject_cast<QRadioButton *>(candidate) : nullptr)",
@@ -187,6 +192,21 @@ MUTANTS = [
      "the two-word version line skipped when the dialog is read out"),
     ("ui/Unit2.ui", "<string>Opens in your web browser; press Space</string>", "<string>Opens in your web browser</string>",
      "the address's description no longer says how to follow it"),
+    # The About box's focus frame.
+    ("ui/FocusFrameButton.cpp", "    if (hasFocus())\n        paintFocusFrame(this, QPalette::ButtonText, bevelWidth);",
+     "    paintFocusFrame(this, QPalette::ButtonText, bevelWidth);", "OK framed whether or not it has the focus"),
+    ("ui/LinkLabel.cpp", "    if (hasFocus())\n        paintFocusFrame(this, QPalette::WindowText, 0);",
+     "    paintFocusFrame(this, QPalette::WindowText, 0);", "the address framed whether or not it has the focus"),
+    ("ui/FocusFrameButton.cpp", "    if (hasFocus())", "    if (hasFocus() || isDefault())",
+     "the default button framed as if it had the focus"),
+    ("ui/FocusFrameButton.cpp", "paintFocusFrame(this, QPalette::ButtonText, bevelWidth);",
+     "paintFocusFrame(this, QPalette::WindowText, bevelWidth);", "OK's frame in the window's text colour, not its caption's"),
+    ("ui/LinkLabel.cpp", "paintFocusFrame(this, QPalette::WindowText, 0);", "paintFocusFrame(this, QPalette::Text, 0);",
+     "the address's frame in an edit field's text colour, not the address's own"),
+    ("ui/FocusFrameButton.cpp", "constexpr int bevelWidth = 4;", "constexpr int bevelWidth = 0;",
+     "OK's frame drawn over its bevel"),
+    ("ui/FocusFrame.cpp", "-inset - 1, -inset - 1)", "-inset, -inset)",
+     "the frame's right and bottom edges a pixel out, off the address's edge"),
 ]
 
 # Judged under Wine by scripts/test-windows.sh (its upgrade test meets a
