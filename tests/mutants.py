@@ -24,7 +24,7 @@ only when a mutant of it is chosen.
 Takes tens of minutes, so it is not part of CI.
 Usage: tests/mutants.py [scratch-folder] [name-filter]
 The filter is a regular expression, searched for in each mutant's file and
-reason: "ByteCountText|UnitPanel" runs the mutants of those two files.
+reason: "ByteCountText|ResultPanel" runs the mutants of those two files.
 """
 import os
 import re
@@ -128,11 +128,11 @@ MUTANTS = [
      "\"12.5 байт\": the teens' exception applied to a fraction"),
     ("ui/FittingLineEdit.cpp", "        if (font() != fullFont)\n            setFont(fullFont);\n", "",
      "the result's font stays shrunk after a long result gives way to a short one"),
-    ("ui/UnitPanel.cpp", "return shown ? shown->text() + u' ' + text() : text();", "return shown ? shown->text() : text();",
+    ("ui/ResultPanel.cpp", "return shown ? shown->text() + u' ' + text() : text();", "return shown ? shown->text() : text();",
      "the result read without its unit"),
-    ("ui/UnitPanel.cpp", "if (now == announced || !display())", "if (!display())",
+    ("ui/ResultPanel.cpp", "if (now == announced || !display())", "if (!display())",
      "the result announced again when a recalculation gives the same reading"),
-    ("ui/UnitPanel.cpp", "QAccessibleTextUpdateEvent update(display(), 0, announced, now);",
+    ("ui/ResultPanel.cpp", "QAccessibleTextUpdateEvent update(display(), 0, announced, now);",
      "QAccessibleTextUpdateEvent update(display(), 0, announced, display()->text());",
      "the result announced without its unit"),
     ("ui/DesignScale.cpp", "return factor > 1 ? factor + 0.01 : 1.0;", "return 1.0;", "the design not scaled with the font"),
@@ -150,7 +150,7 @@ MUTANTS = [
      "the About box closed when the address cannot be opened"),
     ("ui/Unit2.cpp", "ui->Comments->setCursor(Qt::PointingHandCursor);", "ui->Comments->setCursor(Qt::IBeamCursor);",
      "the wrong cursor over the address"),
-    ("app/StartupMessagesLinux.cpp", "    if (type == QtFatalMsg)\n        noDisplay();\n", "",
+    ("app/StartupMessagesUnix.cpp", "    if (type == QtFatalMsg)\n        noDisplay();\n", "",
      "Qt's abort when no display can be reached"),
     ("resources/icon_pixels.cpp", "image.pixel(x, y)", "image.pixel(y, x)", "the icon's pixels written column by column"),
     ("ui/ProgramIcon.cpp", "image.size, QImage::Format_ARGB32)", "image.size, QImage::Format_RGBA8888)",
