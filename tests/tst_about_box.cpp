@@ -164,7 +164,7 @@ private slots:
 
 private:
     template<typename T>
-    T *child(const char *name) const
+    T *child(const QString &name) const
     {
         return namedChild<T>(box.get(), name);
     }
@@ -258,7 +258,7 @@ void AboutBoxTest::enterCloses()
 {
     QFETCH(QString, focused);
     QVERIFY(showBox());
-    QWidget *target = child<QWidget>(focused.toLatin1().constData());
+    QWidget *target = child<QWidget>(focused);
     target->setFocus();
     QTest::keyClick(target, Qt::Key_Return);
     QVERIFY(!box->isVisible());
@@ -526,8 +526,8 @@ void AboutBoxTest::questionButtonShowsSameInstanceModally()
     const auto shownByQuestionButton = aboutBoxShownByQuestionButton(box.get());
     calculator.show();
     QVERIFY(QTest::qWaitForWindowActive(&calculator, windowActiveWithinMs));
-    auto *result = calculator.findChild<QLineEdit *>("Edit1");
-    auto *mono = calculator.findChild<QRadioButton *>("RadioButton3");
+    auto *result = calculator.findChild<QLineEdit *>(resultDisplay);
+    auto *monoButton = calculator.findChild<QRadioButton *>(mono);
 
     for (int showing = 0; showing < 2; ++showing) {
         bool sawModalBox = false;
@@ -538,7 +538,7 @@ void AboutBoxTest::questionButtonShowsSameInstanceModally()
             sawModalBox = QApplication::activeModalWidget() == box.get() && box->isVisible();
             // The calculator takes no input meanwhile. The click goes to its
             // window as the platform would send it, where modality applies.
-            const QPoint onMono = mono->mapTo(&calculator, QPoint(7, mono->height() / 2));
+            const QPoint onMono = monoButton->mapTo(&calculator, QPoint(7, monoButton->height() / 2));
             QTest::mouseClick(calculator.windowHandle(), Qt::LeftButton, {}, onMono);
             QTest::keyClick(box.get(), Qt::Key_Return);
             // A box that Return left open would hold the test in its loop.
@@ -546,11 +546,11 @@ void AboutBoxTest::questionButtonShowsSameInstanceModally()
             if (!closedByReturn)
                 box->done(QDialog::Rejected);
         });
-        QTest::mouseClick(calculator.findChild<QPushButton *>("BitBtn1"), Qt::LeftButton);
+        QTest::mouseClick(calculator.findChild<QPushButton *>(aboutButton), Qt::LeftButton);
         QVERIFY(sawModalBox);
         QVERIFY(closedByReturn);
         QVERIFY(!box->isVisible());
-        QVERIFY(!mono->isChecked());
+        QVERIFY(!monoButton->isChecked());
         QCOMPARE(result->text(), QString("000"));
     }
 }

@@ -85,8 +85,8 @@ void FreeEntryTest::freeEntryKeystrokes()
     QFETCH(int, cursor);
 
     stepUp("seconds", 1);
-    click("f7");
-    auto *field = child<MaskedDigitEdit>("MaskEdit1");
+    click(otherFrequency);
+    auto *field = child<MaskedDigitEdit>(frequencyField);
     QVERIFY(field->isEnabled());
     field->setFocus();
     keys.simulate(field);
@@ -122,8 +122,8 @@ void FreeEntryTest::freeEntryPaste()
     QFETCH(QString, shown);
     QFETCH(int, cursor);
 
-    click("f7");
-    auto *field = child<MaskedDigitEdit>("MaskEdit1");
+    click(otherFrequency);
+    auto *field = child<MaskedDigitEdit>(frequencyField);
     field->setFocus();
     const QString untouched = field->text();
     for (const QKeySequence &paste : {QKeySequence(Qt::CTRL | Qt::Key_V), QKeySequence(Qt::SHIFT | Qt::Key_Insert)}) {
@@ -164,8 +164,8 @@ void FreeEntryTest::freeEntryRefusesDigitsOfOtherScripts()
     QFETCH(bool, byInputMethod);
 
     stepUp("seconds", 1);
-    click("f7");
-    auto *field = child<MaskedDigitEdit>("MaskEdit1");
+    click(otherFrequency);
+    auto *field = child<MaskedDigitEdit>(frequencyField);
     field->setFocus();
     QTest::keyClick(field, Qt::Key_Home);
     if (byInputMethod) {
@@ -187,13 +187,13 @@ void FreeEntryTest::greyedFreeEntryKeepsItsDigits()
     chooseFreeEntry("12345");
     QCOMPARE(result(), QString("48.22265625"));
 
-    click("f1");
-    auto *field = child<MaskedDigitEdit>("MaskEdit1");
+    click(hz48000);
+    auto *field = child<MaskedDigitEdit>(frequencyField);
     QVERIFY(!field->isEnabled());
     QCOMPARE(field->text(), QString("12345"));
     QCOMPARE(result(), QString("187.5"));
 
-    click("f7");
+    click(otherFrequency);
     QVERIFY(field->isEnabled());
     QCOMPARE(result(), QString("48.22265625"));
 }
@@ -201,9 +201,9 @@ void FreeEntryTest::greyedFreeEntryKeepsItsDigits()
 void FreeEntryTest::tabIntoTheFreeEntrySelectsNothing()
 {
     stepUp("seconds", 1);
-    click("f7");
-    auto *field = child<MaskedDigitEdit>("MaskEdit1");
-    child<QWidget>("f7")->setFocus(Qt::TabFocusReason);
+    click(otherFrequency);
+    auto *field = child<MaskedDigitEdit>(frequencyField);
+    child<QWidget>(otherFrequency)->setFocus(Qt::TabFocusReason);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), field);
     QVERIFY(!field->hasSelectedText());
@@ -227,8 +227,8 @@ void FreeEntryTest::tabIntoTheFreeEntrySelectsNothing()
     QTest::keyClick(field, Qt::Key_Tab);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget()->objectName(), QString("Edit1"));
-    QVERIFY(!child<QLineEdit>("Edit1")->hasSelectedText());
+    QCOMPARE(QApplication::focusWidget()->objectName(), resultDisplay);
+    QVERIFY(!child<QLineEdit>(resultDisplay)->hasSelectedText());
 }
 
 QTEST_MAIN(FreeEntryTest)

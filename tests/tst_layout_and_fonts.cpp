@@ -277,7 +277,7 @@ void LayoutAndFontsTest::captionsFitDesktopFonts()
         const QString cut = cutText(button, button->text());
         QVERIFY2(cut.isEmpty(), qPrintable(cut));
     }
-    for (QPushButton *button : {child<QPushButton>("BitBtn1"), about.findChild<QPushButton *>("OKButton")}) {
+    for (QPushButton *button : {child<QPushButton>(aboutButton), about.findChild<QPushButton *>("OKButton")}) {
         const QString cut = cutCaption(button);
         QVERIFY2(cut.isEmpty(), qPrintable(cut));
     }
@@ -285,13 +285,13 @@ void LayoutAndFontsTest::captionsFitDesktopFonts()
         const QString cut = cutText(box, box->title());
         QVERIFY2(cut.isEmpty(), qPrintable(cut));
     }
-    for (const char *name : {"Label1", "Label2", "Label3"}) {
+    for (const QString &name : {minutesCaption, secondsCaption, sizeCaption}) {
         auto *label = child<QLabel>(name);
         const QString cut = cutText(label, label->text());
         QVERIFY2(cut.isEmpty(), qPrintable(cut));
     }
     // Every digit of the free entry and the spin boxes shows, at their widest.
-    auto *field = child<MaskedDigitEdit>("MaskEdit1");
+    auto *field = child<MaskedDigitEdit>(frequencyField);
     field->setFieldText(QStringLiteral("00000"));
     QString cut = cutText(field, field->text());
     QVERIFY2(cut.isEmpty(), qPrintable(cut));
@@ -307,8 +307,8 @@ void LayoutAndFontsTest::captionsFitDesktopFonts()
     // panel's edge and may reach left of where its advance starts. The ink
     // is where the panel differs from itself without a text, looked for in
     // device pixels, of which a scaled screen has more than one per pixel.
-    auto *panel = child<QLabel>("Panel5");
-    auto *resultBox = child<QLineEdit>("Edit1");
+    auto *panel = child<QLabel>(resultPanel);
+    auto *resultBox = child<QLineEdit>(resultDisplay);
     const QRect contents = panel->contentsRect();
     resultBox->hide();
     panel->setText(QString());
@@ -401,7 +401,7 @@ void LayoutAndFontsTest::buttonCaptionsStayWholeInATightStyle()
     form = std::make_unique<TForm1>();
     TAboutBox about;
 
-    for (QPushButton *button : {child<QPushButton>("BitBtn1"), about.findChild<QPushButton *>("OKButton")}) {
+    for (QPushButton *button : {child<QPushButton>(aboutButton), about.findChild<QPushButton *>("OKButton")}) {
         const QString cut = cutCaption(button);
         QVERIFY2(cut.isEmpty(), qPrintable(cut));
     }

@@ -44,7 +44,7 @@ void ResultDisplayTest::resultIsADisplayOnAnyColourScheme()
 {
     const QPalette previous = QApplication::palette();
     auto restore = qScopeGuard([&] { QApplication::setPalette(previous); });
-    auto *box = child<QLineEdit>("Edit1");
+    auto *box = child<QLineEdit>(resultDisplay);
     QCOMPARE(box->palette().color(QPalette::Base), form->palette().color(QPalette::Button));
 
     // Switching to a dark scheme while the window is open.
@@ -66,9 +66,9 @@ void ResultDisplayTest::resultIsReadWithItsUnit_data()
     QTest::addColumn<QString>("exactSize");
 
     QTest::newRow("placeholder") << QString() << 0 << 0 << "000 кБ" << QString();
-    QTest::newRow("nothing") << "f1" << 0 << 0 << "0 КБ" << "0 байт";
-    QTest::newRow("one second of CD audio") << "f2" << 0 << 1 << "172.265625 КБ" << "176,400 байт";
-    QTest::newRow("three minutes of CD audio") << "f2" << 3 << 0 << "30.2810668945313 МБ" << "31,752,000 байт";
+    QTest::newRow("nothing") << hz48000 << 0 << 0 << "0 КБ" << "0 байт";
+    QTest::newRow("one second of CD audio") << hz44100 << 0 << 1 << "172.265625 КБ" << "176,400 байт";
+    QTest::newRow("three minutes of CD audio") << hz44100 << 3 << 0 << "30.2810668945313 МБ" << "31,752,000 байт";
     // Free-entry rows are mono at 4 bits: two seconds make a byte a hertz.
     QTest::newRow("one byte") << "1" << 0 << 2 << "0.0009765625 КБ" << "1 байт";
     QTest::newRow("three bytes") << "3" << 0 << 2 << "0.0029296875 КБ" << "3 байта";
@@ -96,18 +96,18 @@ void ResultDisplayTest::resultIsReadWithItsUnit()
     QFETCH(QString, exactSize);
 
     if (frequency.startsWith('f')) {
-        click(frequency.toLatin1().constData());
+        click(frequency);
     } else if (!frequency.isEmpty()) {
         chooseFreeEntry(frequency);
         const bool largest = frequency == "99999";
-        click(largest ? "b1" : "RadioButton3");
+        click(largest ? twentyFourBits : mono);
         if (!largest)
-            click("b4");
+            click(fourBits);
     }
     stepUp("minutes", minutes);
     stepUp("seconds", seconds);
 
-    QAccessibleInterface *box = QAccessible::queryAccessibleInterface(child<QLineEdit>("Edit1"));
+    QAccessibleInterface *box = QAccessible::queryAccessibleInterface(child<QLineEdit>(resultDisplay));
     QCOMPARE(box->text(QAccessible::Name), QString("Размер:"));
     QAccessibleTextInterface *text = box->textInterface();
     QVERIFY(text);
@@ -116,7 +116,7 @@ void ResultDisplayTest::resultIsReadWithItsUnit()
     QVERIFY(box->state().readOnly);
     QCOMPARE(text->selectionCount(), 0);
     // The exact count of bytes, for the pointer and the screen reader alike.
-    QCOMPARE(child<QLineEdit>("Edit1")->toolTip(), exactSize);
+    QCOMPARE(child<QLineEdit>(resultDisplay)->toolTip(), exactSize);
     QCOMPARE(box->text(QAccessible::Description), exactSize);
 }
 
@@ -128,7 +128,7 @@ void ResultDisplayTest::boundaryAndLargestResultThroughFreeEntry()
     QCOMPARE(unit(), QString("КБ"));
 
     chooseFreeEntry("99999");
-    click("b1");
+    click(twentyFourBits);
     stepUp("minutes", 999);
     stepUp("seconds", 55);
     QCOMPARE(child<StepSpinBox>("minutes")->text(), QString("999"));
@@ -136,7 +136,7 @@ void ResultDisplayTest::boundaryAndLargestResultThroughFreeEntry()
     QCOMPARE(result(), QString("34331.3598690033"));
     QCOMPARE(unit(), QString("МБ"));
     // The longest result is shown whole, not scrolled.
-    auto *box = child<QLineEdit>("Edit1");
+    auto *box = child<QLineEdit>(resultDisplay);
     QVERIFY(box->fontMetrics().horizontalAdvance(result()) < box->contentsRect().width() - 4);
     // A short result after it has the window's font again.
     chooseFreeEntry("0");
@@ -175,7 +175,7 @@ void ResultDisplayTest::longResultShowsWholeAtDesktopFonts()
     // of CD audio.
     stepUp("minutes", 1);
     QCOMPARE(result(), QString("10.0936889648438"));
-    auto *box = child<QLineEdit>("Edit1");
+    auto *box = child<QLineEdit>(resultDisplay);
     const QString shown = box->text();
 
     // Every character is inside the box: the ink drawn there, found where the
