@@ -13,6 +13,7 @@ class FocusAndSpeechTest : public QObject, private CalculatorFixture
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init() { openCalculator(); }
     void cleanup() { closeCalculator(); }
 
@@ -100,6 +101,23 @@ bool accessibilityIsActive()
         return QTest::qWaitFor([] { return QAccessible::isActive(); }, 10000);
     return QAccessible::isActive();
 }
+
+} // namespace
+
+void FocusAndSpeechTest::initTestCase()
+{
+    // Told to be always on, Qt's bridge to assistive technology registers
+    // the program with the accessibility registry when it connects, at the
+    // first turn of the event loop, and waits for the registry's answer,
+    // holding the loop: on a loaded machine for seconds, while the registry
+    // daemon starts. Within a window's wait for activation that would use
+    // up the wait's time, the window manager's answer still to come. So it
+    // connects here, before any window opens.
+    if (qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"))
+        QVERIFY2(accessibilityIsActive(), noAccessibilityLayer);
+}
+
+namespace {
 
 // Every widget that takes the focus, as the accessibility layer reports it
 // (where the platform has one) and as focus-in events show it.
