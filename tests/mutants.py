@@ -24,7 +24,7 @@ only when a mutant of it is chosen.
 Takes tens of minutes, so it is not part of CI.
 Usage: tests/mutants.py [scratch-folder] [name-filter]
 The filter is a regular expression, searched for in each mutant's file and
-reason: "ByteCountText|UnitPanel" runs the mutants of those two files.
+reason: "ByteCountText|ResultPanel" runs the mutants of those two files.
 """
 import os
 import re
@@ -97,6 +97,11 @@ MUTANTS = [
      "a new field entered at its end"),
     ("ui/FittingLineEdit.cpp", "    setCursorPosition(cursor);\n", "",
      "Qt's select-all on Tab left in place in the result box"),
+    ("ui/MaskedDigitEdit.cpp", "    if (text() == shown)\n        setCursorPosition(cursor);", "    setCursorPosition(cursor);",
+     "the cursor placed in the text the change handler put in instead (the snap back to 1)"),
+    ("ui/FittingLineEdit.cpp",
+     "    while (points > 4 && QFontMetrics(fitted).horizontalAdvance(text()) > available)\n        fitted.setPointSizeF(points -= 0.25);\n",
+     "", "the result's font shrunk in proportion alone, its glyphs' rounded widths left uncorrected"),
     # The window.
     ("ui/Unit1.cpp", "if (auto *button = qobject_cast<QRadioButton *>(candidate))",
      "if (auto *button = next ? qobject_cast<QRadioButton *>(candidate) : nullptr)",
@@ -123,11 +128,11 @@ MUTANTS = [
      "\"12.5 байт\": the teens' exception applied to a fraction"),
     ("ui/FittingLineEdit.cpp", "        if (font() != fullFont)\n            setFont(fullFont);\n", "",
      "the result's font stays shrunk after a long result gives way to a short one"),
-    ("ui/UnitPanel.cpp", "return shown ? shown->text() + u' ' + text() : text();", "return shown ? shown->text() : text();",
+    ("ui/ResultPanel.cpp", "return shown ? shown->text() + u' ' + text() : text();", "return shown ? shown->text() : text();",
      "the result read without its unit"),
-    ("ui/UnitPanel.cpp", "if (now == announced || !display())", "if (!display())",
+    ("ui/ResultPanel.cpp", "if (now == announced || !display())", "if (!display())",
      "the result announced again when a recalculation gives the same reading"),
-    ("ui/UnitPanel.cpp", "QAccessibleTextUpdateEvent update(display(), 0, announced, now);",
+    ("ui/ResultPanel.cpp", "QAccessibleTextUpdateEvent update(display(), 0, announced, now);",
      "QAccessibleTextUpdateEvent update(display(), 0, announced, display()->text());",
      "the result announced without its unit"),
     ("ui/DesignScale.cpp", "return factor > 1 ? factor + 0.01 : 1.0;", "return 1.0;", "the design not scaled with the font"),
@@ -145,7 +150,7 @@ MUTANTS = [
      "the About box closed when the address cannot be opened"),
     ("ui/Unit2.cpp", "ui->Comments->setCursor(Qt::PointingHandCursor);", "ui->Comments->setCursor(Qt::IBeamCursor);",
      "the wrong cursor over the address"),
-    ("app/StartupMessagesLinux.cpp", "    if (type == QtFatalMsg)\n        noDisplay();\n", "",
+    ("app/StartupMessagesUnix.cpp", "    if (type == QtFatalMsg)\n        noDisplay();\n", "",
      "Qt's abort when no display can be reached"),
     ("resources/icon_pixels.cpp", "image.pixel(x, y)", "image.pixel(y, x)", "the icon's pixels written column by column"),
     ("ui/ProgramIcon.cpp", "image.size, QImage::Format_ARGB32)", "image.size, QImage::Format_RGBA8888)",
@@ -187,6 +192,21 @@ MUTANTS = [
      "the two-word version line skipped when the dialog is read out"),
     ("ui/Unit2.ui", "<string>Opens in your web browser; press Space</string>", "<string>Opens in your web browser</string>",
      "the address's description no longer says how to follow it"),
+    # The About box's focus frame.
+    ("ui/FocusFrameButton.cpp", "    if (hasFocus())\n        paintFocusFrame(this, QPalette::ButtonText, bevelWidth);",
+     "    paintFocusFrame(this, QPalette::ButtonText, bevelWidth);", "OK framed whether or not it has the focus"),
+    ("ui/LinkLabel.cpp", "    if (hasFocus())\n        paintFocusFrame(this, QPalette::WindowText, 0);",
+     "    paintFocusFrame(this, QPalette::WindowText, 0);", "the address framed whether or not it has the focus"),
+    ("ui/FocusFrameButton.cpp", "    if (hasFocus())", "    if (hasFocus() || isDefault())",
+     "the default button framed as if it had the focus"),
+    ("ui/FocusFrameButton.cpp", "paintFocusFrame(this, QPalette::ButtonText, bevelWidth);",
+     "paintFocusFrame(this, QPalette::WindowText, bevelWidth);", "OK's frame in the window's text colour, not its caption's"),
+    ("ui/LinkLabel.cpp", "paintFocusFrame(this, QPalette::WindowText, 0);", "paintFocusFrame(this, QPalette::Text, 0);",
+     "the address's frame in an edit field's text colour, not the address's own"),
+    ("ui/FocusFrameButton.cpp", "constexpr int bevelWidth = 4;", "constexpr int bevelWidth = 0;",
+     "OK's frame drawn over its bevel"),
+    ("ui/FocusFrame.cpp", "-inset - 1, -inset - 1)", "-inset, -inset)",
+     "the frame's right and bottom edges a pixel out, off the address's edge"),
 ]
 
 # Judged under Wine by scripts/test-windows.sh (its upgrade test meets a

@@ -1,5 +1,6 @@
-#include "ui/Unit1.h"
+#include "MakerInfo.h"
 #include "ui/LegibleColour.h"
+#include "ui/Unit1.h"
 #include "ui/Unit2.h"
 
 #include "widget_helpers.h"
@@ -15,6 +16,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <optional>
 
@@ -31,6 +34,17 @@ public slots:
 };
 
 namespace {
+
+// The maker's address as the build sets it, and its scheme, whose handler
+// the tests stand in for.
+QString makerAddress()
+{
+    return QString::fromUtf8(SOUNDSIZE_MAKER_ADDRESS);
+}
+QString addressScheme()
+{
+    return QUrl(makerAddress()).scheme();
+}
 
 // Counts the pointer's arrivals at a widget.
 class PointerArrivals : public QObject
@@ -84,11 +98,48 @@ private:
         20000);
 }
 
+// How much of a rectangle's outline a widget draws in a colour: the least
+// share of any side's pixels. A dotted frame in that colour covers about a
+// third of each side (a dot, then a gap of two), a text that merely touches
+// the outline far less.
+// A logical pixel of the outline counts when any of its device pixels has
+// the colour, as the widget's image has more than one on a scaled screen.
+double outlineShare(QWidget *widget, const QRect &outline, const QColor &colour)
+{
+    const QImage image = widget->grab().toImage();
+    const qreal scale = image.devicePixelRatio();
+    const auto coloured = [&](QPoint logical) {
+        const QRect device(QPoint(int(std::floor(logical.x() * scale)), int(std::floor(logical.y() * scale))),
+                           QPoint(int(std::ceil((logical.x() + 1) * scale)) - 1,
+                                  int(std::ceil((logical.y() + 1) * scale)) - 1));
+        for (int y = device.top(); y <= device.bottom(); ++y)
+            for (int x = device.left(); x <= device.right(); ++x)
+                if (image.valid(x, y) && image.pixelColor(x, y).rgb() == colour.rgb())
+                    return true;
+        return false;
+    };
+    const auto share = [&](QPoint from, QPoint step, int length) {
+        int count = 0;
+        for (int i = 0; i < length; ++i)
+            count += coloured(from + i * step);
+        return double(count) / length;
+    };
+    return std::min({share(outline.topLeft(), QPoint(1, 0), outline.width()),
+                     share(outline.bottomLeft(), QPoint(1, 0), outline.width()),
+                     share(outline.topLeft(), QPoint(0, 1), outline.height()),
+                     share(outline.topRight(), QPoint(0, 1), outline.height())});
+}
+
 } // namespace
 
 class AboutBoxTest : public QObject
 {
     Q_OBJECT
+
+public:
+    // The ways a user opens the address.
+    enum class Way { Click, TabThenSpace, ScreenReaderPress };
+    Q_ENUM(Way)
 
 private slots:
     void init();
@@ -99,6 +150,7 @@ private slots:
     void iconIsTheDrawnPicture();
     void enterCloses_data();
     void enterCloses();
+    void focusIsFramedOnTheFocusedControlOnly();
     void pointerOverAddressAndPanel();
     void addressReadsOnEveryColourScheme_data();
     void addressReadsOnEveryColourScheme();
@@ -112,12 +164,12 @@ private slots:
 
 private:
     template<typename T>
-    T *child(const char *name) const
+    T *child(const QString &name) const
     {
         return namedChild<T>(box.get(), name);
     }
     QColor addressColour() const { return child<QLabel>("Comments")->palette().color(QPalette::WindowText); }
-    void showBox();
+    [[nodiscard]] bool showBox();
 
     std::unique_ptr<TAboutBox> box;
     BrowserStandIn browser;
@@ -131,15 +183,17 @@ void AboutBoxTest::init()
 
 void AboutBoxTest::cleanup()
 {
-    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+    QDesktopServices::unsetUrlHandler(addressScheme());
     box.reset();
 }
 
-void AboutBoxTest::showBox()
+// Shows the box and waits until it is the active window; a test goes on
+// only when it is (QVERIFY(showBox())).
+bool AboutBoxTest::showBox()
 {
     box->show();
     box->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(box.get(), windowActiveWithinMs));
+    return QTest::qWaitForWindowActive(box.get(), windowActiveWithinMs);
 }
 
 void AboutBoxTest::showsItsTexts()
@@ -148,8 +202,9 @@ void AboutBoxTest::showsItsTexts()
     QCOMPARE(box->windowTitle(), QString("About the Ovrik Sound file size calculator"));
     QCOMPARE(child<QLabel>("ProductName")->text(), QString("Ovrik Sound file size calculator"));
     QCOMPARE(child<QLabel>("Version")->text(), QString("Version 1.0"));
-    QCOMPARE(child<QLabel>("Copyright")->text(), QString("© 2026 Ovrik"));
-    QCOMPARE(child<QLabel>("Comments")->text(), QString("https://ovrik.example/"));
+    // The maker's line and address are the build's settings.
+    QCOMPARE(child<QLabel>("Copyright")->text(), QString::fromUtf8(SOUNDSIZE_MAKER_NOTICE));
+    QCOMPARE(child<QLabel>("Comments")->text(), makerAddress());
     QCOMPARE(child<QPushButton>("OKButton")->text(), QString("OK"));
     QVERIFY(child<QPushButton>("OKButton")->isDefault());
     QCOMPARE(child<QLabel>("ProgramIcon")->pixmap().deviceIndependentSize(), QSizeF(32, 32));
@@ -202,17 +257,53 @@ void AboutBoxTest::enterCloses_data()
 void AboutBoxTest::enterCloses()
 {
     QFETCH(QString, focused);
-    showBox();
-    QWidget *target = child<QWidget>(focused.toLatin1().constData());
+    QVERIFY(showBox());
+    QWidget *target = child<QWidget>(focused);
     target->setFocus();
     QTest::keyClick(target, Qt::Key_Return);
     QVERIFY(!box->isVisible());
     QCOMPARE(box->result(), int(QDialog::Accepted));
 }
 
+void AboutBoxTest::focusIsFramedOnTheFocusedControlOnly()
+{
+    // A caption and a text colour of their own, so that a frame in the
+    // other one, or in the bevel's colours, shows as no frame at all.
+    QPalette colours = box->palette();
+    colours.setColor(QPalette::ButtonText, QColor(160, 0, 0));
+    colours.setColor(QPalette::WindowText, QColor(0, 0, 160));
+    box->setPalette(colours);
+    QVERIFY(showBox());
+    auto *ok = child<QPushButton>("OKButton");
+    auto *address = child<QLabel>("Comments");
+    const QColor caption = ok->palette().color(QPalette::ButtonText);
+    // Inside the bevel of the styles' buttons, four pixels deep; right
+    // around the address.
+    const QRect insideBevel = ok->rect().adjusted(4, 4, -4, -4);
+    const QRect bevel = ok->rect();
+    const QRect aroundAddress = address->rect();
+    const double framed = 0.25;
+    const double unframed = 0.1;
+
+    QCOMPARE(QApplication::focusWidget(), ok);
+    QVERIFY2(outlineShare(ok, insideBevel, caption) >= framed, "no frame inside OK's bevel");
+    QVERIFY2(outlineShare(ok, bevel, caption) < unframed, "a frame on OK's bevel");
+    QVERIFY2(outlineShare(address, aroundAddress, addressColour()) < unframed, "a frame around the unfocused address");
+
+    QTest::keyClick(ok, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), address);
+    QVERIFY2(outlineShare(address, aroundAddress, addressColour()) >= framed, "no frame around the address");
+    QVERIFY2(outlineShare(ok, insideBevel, caption) < unframed, "OK's frame left after the focus went");
+
+    // The frame follows the address's colour as the pointer changes it.
+    QVERIFY(hover(address, address->rect().center()));
+    QTRY_COMPARE(addressColour(), QColor(0, 0, 255));
+    QVERIFY2(outlineShare(address, aroundAddress, QColor(0, 0, 255)) >= framed, "the frame not in the address's blue");
+}
+
 void AboutBoxTest::pointerOverAddressAndPanel()
 {
-    showBox();
+    QVERIFY(showBox());
     auto *address = child<QLabel>("Comments");
     auto *panel = child<QWidget>("Panel1");
     const QColor normal = addressColour();
@@ -234,7 +325,7 @@ void AboutBoxTest::pointerOverAddressAndPanel()
     QVERIFY(hover(child<QWidget>("OKButton"), child<QWidget>("OKButton")->rect().center()));
     QTRY_COMPARE(addressColour(), QColor(0, 0, 255));
     box->hide();
-    showBox();
+    QVERIFY(showBox());
     QCOMPARE(addressColour(), QColor(0, 0, 255));
 }
 
@@ -243,25 +334,32 @@ void AboutBoxTest::addressReadsOnEveryColourScheme_data()
     QTest::addColumn<QPalette>("scheme");
     QTest::addColumn<QColor>("blue");
     QTest::addColumn<QColor>("black");
+    // The scheme switched to while the box is open, and the black there.
+    QTest::addColumn<QPalette>("nextScheme");
+    QTest::addColumn<QColor>("nextBlack");
 
     QPalette light;
     light.setColor(QPalette::Window, QColor(239, 239, 239));
     light.setColor(QPalette::WindowText, QColor(0, 0, 0));
     light.setColor(QPalette::Link, QColor(0, 0, 255));
-    QTest::newRow("light: as designed") << light << QColor(0, 0, 255) << QColor(0, 0, 0);
 
     // A dark scheme: pure blue reads at 1.9:1 there, black at 1.3:1.
     QPalette dark;
     dark.setColor(QPalette::Window, QColor(49, 54, 59));
     dark.setColor(QPalette::WindowText, QColor(252, 252, 252));
     dark.setColor(QPalette::Link, QColor(100, 180, 255));
-    QTest::newRow("dark: the scheme's link and text") << dark << QColor(100, 180, 255) << QColor(252, 252, 252);
 
     // Breeze Dark's own link colour reads at only 4.0:1 on its window: it is
     // lightened just enough, keeping its hue.
     QPalette dimLink = dark;
     dimLink.setColor(QPalette::Link, QColor(29, 153, 243));
-    QTest::newRow("dark with a dim link: the link lightened") << dimLink << QColor() << QColor(252, 252, 252);
+
+    QTest::newRow("light: as designed") << light << QColor(0, 0, 255) << QColor(0, 0, 0) << dark
+                                        << QColor(252, 252, 252);
+    QTest::newRow("dark: the scheme's link and text") << dark << QColor(100, 180, 255) << QColor(252, 252, 252)
+                                                      << light << QColor(0, 0, 0);
+    QTest::newRow("dark with a dim link: the link lightened") << dimLink << QColor() << QColor(252, 252, 252)
+                                                              << light << QColor(0, 0, 0);
 }
 
 void AboutBoxTest::addressReadsOnEveryColourScheme()
@@ -269,10 +367,12 @@ void AboutBoxTest::addressReadsOnEveryColourScheme()
     QFETCH(QPalette, scheme);
     QFETCH(QColor, blue);
     QFETCH(QColor, black);
+    QFETCH(QPalette, nextScheme);
+    QFETCH(QColor, nextBlack);
     const QPalette previous = QApplication::palette();
     auto restore = qScopeGuard([&] { QApplication::setPalette(previous); });
     QApplication::setPalette(scheme);
-    showBox();
+    QVERIFY(showBox());
     auto *address = child<QLabel>("Comments");
     const QColor panel = child<QWidget>("Panel1")->palette().color(QPalette::Window);
 
@@ -291,14 +391,16 @@ void AboutBoxTest::addressReadsOnEveryColourScheme()
     QVERIFY(contrastRatio(addressColour(), panel) >= 4.5);
 
     // Switching the scheme while the box is open keeps the look legible.
-    QApplication::setPalette(previous);
-    QTRY_COMPARE(addressColour(), QColor(0, 0, 0));
+    QVERIFY(addressColour() != nextBlack);
+    QApplication::setPalette(nextScheme);
+    QTRY_COMPARE(addressColour(), nextBlack);
+    QVERIFY(contrastRatio(addressColour(), child<QWidget>("Panel1")->palette().color(QPalette::Window)) >= 4.5);
 }
 
 void AboutBoxTest::keyboardLeavesAddressColour()
 {
-    QDesktopServices::setUrlHandler(QStringLiteral("https"), &browser, "openUrl");
-    showBox();
+    QDesktopServices::setUrlHandler(addressScheme(), &browser, "openUrl");
+    QVERIFY(showBox());
     auto *address = child<QLabel>("Comments");
     // Blue first: black is also how the address starts, before any pointer.
     QVERIFY(hover(address, address->rect().center()));
@@ -314,47 +416,52 @@ void AboutBoxTest::keyboardLeavesAddressColour()
     QCOMPARE(browser.opened.size(), 1);
     QTest::keyClick(address, Qt::Key_Escape);
     QVERIFY(!box->isVisible());
-    showBox();
+    QVERIFY(showBox());
     QCOMPARE(addressColour(), QColor(0, 0, 0));
 }
 
 void AboutBoxTest::addressOpensInTheBrowser_data()
 {
-    QTest::addColumn<QString>("way");
-    QTest::newRow("a click") << "click";
-    QTest::newRow("Tab to it, then Space") << "Space";
-    QTest::newRow("the screen reader's press") << "press";
+    QTest::addColumn<Way>("way");
+    QTest::newRow("a click") << Way::Click;
+    QTest::newRow("Tab to it, then Space") << Way::TabThenSpace;
+    QTest::newRow("the screen reader's press") << Way::ScreenReaderPress;
 }
 
 void AboutBoxTest::addressOpensInTheBrowser()
 {
-    QFETCH(QString, way);
-    QDesktopServices::setUrlHandler(QStringLiteral("https"), &browser, "openUrl");
-    showBox();
+    QFETCH(Way, way);
+    QDesktopServices::setUrlHandler(addressScheme(), &browser, "openUrl");
+    QVERIFY(showBox());
     auto *address = child<QLabel>("Comments");
-    if (way == "click") {
+    switch (way) {
+    case Way::Click:
         QTest::mouseClick(address, Qt::LeftButton);
-    } else if (way == "Space") {
+        break;
+    case Way::TabThenSpace:
         QCOMPARE(QApplication::focusWidget(), child<QWidget>("OKButton"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), address);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
-    } else {
+        break;
+    case Way::ScreenReaderPress: {
         // Following the link from the screen reader opens it as a click does.
         QAccessibleActionInterface *actions = QAccessible::queryAccessibleInterface(address)->actionInterface();
         QVERIFY(actions);
         QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
         actions->doAction(QAccessibleActionInterface::pressAction());
+        break;
     }
-    QCOMPARE(browser.opened, QList<QUrl>{QUrl("https://ovrik.example/")});
+    }
+    QCOMPARE(browser.opened, QList<QUrl>{QUrl(makerAddress())});
     QVERIFY(box->isVisible());
 }
 
 void AboutBoxTest::pressOnAddressReleasedOffItOpensNothing()
 {
     // A change of mind.
-    QDesktopServices::setUrlHandler(QStringLiteral("https"), &browser, "openUrl");
-    showBox();
+    QDesktopServices::setUrlHandler(addressScheme(), &browser, "openUrl");
+    QVERIFY(showBox());
     auto *address = child<QLabel>("Comments");
     QTest::mousePress(address, Qt::LeftButton, {}, address->rect().center());
     QTest::mouseRelease(address, Qt::LeftButton, {}, address->rect().bottomRight() + QPoint(6, 6));
@@ -369,8 +476,8 @@ void AboutBoxTest::failedOpenLeavesDialogOpen()
     // this warning (the test fails if it is not given).
     QObject unreachableBrowser;
     unreachableBrowser.setObjectName("unreachable browser");
-    QDesktopServices::setUrlHandler(QStringLiteral("https"), &unreachableBrowser, "openUrl");
-    auto forget = qScopeGuard([] { QDesktopServices::unsetUrlHandler(QStringLiteral("https")); });
+    QDesktopServices::setUrlHandler(addressScheme(), &unreachableBrowser, "openUrl");
+    auto forget = qScopeGuard([] { QDesktopServices::unsetUrlHandler(addressScheme()); });
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("invokeMethod: No such method QObject::openUrl\\(QUrl\\)"));
 
     // Shown as the program shows it, in its own modal loop: a failure that
@@ -394,7 +501,7 @@ void AboutBoxTest::failedOpenLeavesDialogOpen()
 
 void AboutBoxTest::screenReaderSeesDialogTextsAndLink()
 {
-    showBox();
+    QVERIFY(showBox());
     QAccessibleInterface *dialog = QAccessible::queryAccessibleInterface(box.get());
     QCOMPARE(dialog->role(), QAccessible::Dialog);
     QCOMPARE(dialog->text(QAccessible::Name), QString("About the Ovrik Sound file size calculator"));
@@ -408,7 +515,7 @@ void AboutBoxTest::screenReaderSeesDialogTextsAndLink()
     // addressOpensInTheBrowser.
     QAccessibleInterface *address = QAccessible::queryAccessibleInterface(child<QLabel>("Comments"));
     QCOMPARE(address->role(), QAccessible::Link);
-    QCOMPARE(address->text(QAccessible::Name), QString("https://ovrik.example/"));
+    QCOMPARE(address->text(QAccessible::Name), makerAddress());
     QVERIFY(address->text(QAccessible::Description).contains("web browser"));
     QVERIFY(address->state().focusable);
 }
@@ -419,8 +526,8 @@ void AboutBoxTest::questionButtonShowsSameInstanceModally()
     const auto shownByQuestionButton = aboutBoxShownByQuestionButton(box.get());
     calculator.show();
     QVERIFY(QTest::qWaitForWindowActive(&calculator, windowActiveWithinMs));
-    auto *result = calculator.findChild<QLineEdit *>("Edit1");
-    auto *mono = calculator.findChild<QRadioButton *>("RadioButton3");
+    auto *result = calculator.findChild<QLineEdit *>(resultDisplay);
+    auto *monoButton = calculator.findChild<QRadioButton *>(mono);
 
     for (int showing = 0; showing < 2; ++showing) {
         bool sawModalBox = false;
@@ -431,7 +538,7 @@ void AboutBoxTest::questionButtonShowsSameInstanceModally()
             sawModalBox = QApplication::activeModalWidget() == box.get() && box->isVisible();
             // The calculator takes no input meanwhile. The click goes to its
             // window as the platform would send it, where modality applies.
-            const QPoint onMono = mono->mapTo(&calculator, QPoint(7, mono->height() / 2));
+            const QPoint onMono = monoButton->mapTo(&calculator, QPoint(7, monoButton->height() / 2));
             QTest::mouseClick(calculator.windowHandle(), Qt::LeftButton, {}, onMono);
             QTest::keyClick(box.get(), Qt::Key_Return);
             // A box that Return left open would hold the test in its loop.
@@ -439,11 +546,11 @@ void AboutBoxTest::questionButtonShowsSameInstanceModally()
             if (!closedByReturn)
                 box->done(QDialog::Rejected);
         });
-        QTest::mouseClick(calculator.findChild<QPushButton *>("BitBtn1"), Qt::LeftButton);
+        QTest::mouseClick(calculator.findChild<QPushButton *>(aboutButton), Qt::LeftButton);
         QVERIFY(sawModalBox);
         QVERIFY(closedByReturn);
         QVERIFY(!box->isVisible());
-        QVERIFY(!mono->isChecked());
+        QVERIFY(!monoButton->isChecked());
         QCOMPARE(result->text(), QString("000"));
     }
 }

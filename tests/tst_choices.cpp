@@ -31,33 +31,33 @@ void ChoicesTest::opensInDesignedState()
     QCOMPARE(child<StepSpinBox>("minutes")->text(), QString("0"));
     QCOMPARE(child<StepSpinBox>("seconds")->text(), QString("0"));
     QVERIFY(child<QRadioButton>("stereo")->isChecked());
-    QVERIFY(child<QRadioButton>("f2")->isChecked());
-    QVERIFY(child<QRadioButton>("b2")->isChecked());
-    QVERIFY(!child<MaskedDigitEdit>("MaskEdit1")->isEnabled());
-    QCOMPARE(child<MaskedDigitEdit>("MaskEdit1")->text(), QString("44100"));
+    QVERIFY(child<QRadioButton>(hz44100)->isChecked());
+    QVERIFY(child<QRadioButton>(sixteenBits)->isChecked());
+    QVERIFY(!child<MaskedDigitEdit>(frequencyField)->isEnabled());
+    QCOMPARE(child<MaskedDigitEdit>(frequencyField)->text(), QString("44100"));
     QCOMPARE(result(), QString("000"));
     QCOMPARE(unit(), QString("кБ"));
-    QVERIFY(child<QLineEdit>("Edit1")->isReadOnly());
+    QVERIFY(child<QLineEdit>(resultDisplay)->isReadOnly());
 
     const QStringList captions = {child<QGroupBox>("GroupBox1")->title(), child<QGroupBox>("RadioGroup1")->title(),
                                   child<QGroupBox>("RadioGroup2")->title(), child<QGroupBox>("RadioGroup3")->title(),
-                                  child<QRadioButton>("f7")->text(), child<QLabel>("Label3")->text(),
-                                  child<QPushButton>("BitBtn1")->text()};
+                                  child<QRadioButton>(otherFrequency)->text(), child<QLabel>(sizeCaption)->text(),
+                                  child<QPushButton>(aboutButton)->text()};
     QCOMPARE(captions, (QStringList{"Продолжительность", "Частота", "Каналы", "Разрядность", "Нестанд.", "Размер:", "?"}));
 
     // Three independent groups: each panel holds its own buttons.
-    QCOMPARE(child<QRadioButton>("RadioButton3")->parentWidget()->objectName(), QString("Panel1"));
-    QCOMPARE(child<QRadioButton>("b4")->parentWidget()->objectName(), QString("Panel2"));
-    QCOMPARE(child<QRadioButton>("f7")->parentWidget()->objectName(), QString("Panel3"));
+    QCOMPARE(child<QRadioButton>(mono)->parentWidget()->objectName(), QString("Panel1"));
+    QCOMPARE(child<QRadioButton>(fourBits)->parentWidget()->objectName(), QString("Panel2"));
+    QCOMPARE(child<QRadioButton>(otherFrequency)->parentWidget()->objectName(), QString("Panel3"));
 }
 
 void ChoicesTest::firstChangeReplacesPlaceholder()
 {
-    click("RadioButton3");
+    click(mono);
     QCOMPARE(result(), QString("0"));
     QCOMPARE(unit(), QString("КБ"));
     // A short result keeps the window's font; only long ones shrink to fit.
-    QCOMPARE(child<QLineEdit>("Edit1")->font().pointSizeF(), form->font().pointSizeF());
+    QCOMPARE(child<QLineEdit>(resultDisplay)->font().pointSizeF(), form->font().pointSizeF());
 }
 
 void ChoicesTest::choices_data()
@@ -71,11 +71,11 @@ void ChoicesTest::choices_data()
     QTest::newRow("one second, defaults") << QStringList{} << 0 << 1 << "172.265625" << "КБ";
     QTest::newRow("one minute, defaults") << QStringList{} << 1 << 0 << "10.0936889648438" << "МБ";
     QTest::newRow("three minutes, half rounds up") << QStringList{} << 3 << 0 << "30.2810668945313" << "МБ";
-    QTest::newRow("22000 mono 8 bits") << QStringList{"f4", "RadioButton3", "b3"} << 0 << 1 << "21.484375" << "КБ";
-    QTest::newRow("11000 mono 4 bits") << QStringList{"f5", "RadioButton3", "b4"} << 0 << 1 << "5.37109375" << "КБ";
-    QTest::newRow("48000 stereo 24 bits") << QStringList{"f1", "b1"} << 0 << 1 << "281.25" << "КБ";
-    QTest::newRow("32000 back to stereo") << QStringList{"f3", "RadioButton3", "stereo"} << 0 << 2 << "250" << "КБ";
-    QTest::newRow("8000 mono 16 bits") << QStringList{"f6", "RadioButton3"} << 2 << 0 << "1.8310546875" << "МБ";
+    QTest::newRow("22000 mono 8 bits") << QStringList{hz22000, mono, eightBits} << 0 << 1 << "21.484375" << "КБ";
+    QTest::newRow("11000 mono 4 bits") << QStringList{hz11000, mono, fourBits} << 0 << 1 << "5.37109375" << "КБ";
+    QTest::newRow("48000 stereo 24 bits") << QStringList{hz48000, twentyFourBits} << 0 << 1 << "281.25" << "КБ";
+    QTest::newRow("32000 back to stereo") << QStringList{hz32000, mono, "stereo"} << 0 << 2 << "250" << "КБ";
+    QTest::newRow("8000 mono 16 bits") << QStringList{hz8000, mono} << 2 << 0 << "1.8310546875" << "МБ";
 }
 
 void ChoicesTest::choices()
@@ -87,7 +87,7 @@ void ChoicesTest::choices()
     QFETCH(QString, unitCaption);
 
     for (const QString &button : clicks)
-        click(button.toLatin1().constData());
+        click(button);
     stepUp("minutes", minutes);
     stepUp("seconds", seconds);
     QCOMPARE(result(), text);
@@ -97,9 +97,9 @@ void ChoicesTest::choices()
 void ChoicesTest::monoHalvesStereo()
 {
     stepUp("seconds", 3);
-    click("f1");
+    click(hz48000);
     const double stereo = result().toDouble();
-    click("RadioButton3");
+    click(mono);
     QCOMPARE(result().toDouble(), stereo / 2);
     click("stereo");
     QCOMPARE(result().toDouble(), stereo);
@@ -108,13 +108,13 @@ void ChoicesTest::monoHalvesStereo()
 void ChoicesTest::arrowAndSpaceKeysCheckAndRecalculate()
 {
     stepUp("seconds", 1);
-    auto *f2 = child<QRadioButton>("f2");
+    auto *f2 = child<QRadioButton>(hz44100);
     f2->setFocus();
     QTest::keyClick(f2, Qt::Key_Down);
-    QVERIFY(child<QRadioButton>("f3")->isChecked());
+    QVERIFY(child<QRadioButton>(hz32000)->isChecked());
     QCOMPARE(result(), QString("125"));
 
-    auto *b4 = child<QRadioButton>("b4");
+    auto *b4 = child<QRadioButton>(fourBits);
     b4->setFocus();
     QTest::keyClick(b4, Qt::Key_Space);
     QVERIFY(b4->isChecked());

@@ -13,6 +13,7 @@ class FocusAndSpeechTest : public QObject, private CalculatorFixture
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init() { openCalculator(); }
     void cleanup() { closeCalculator(); }
 
@@ -25,24 +26,25 @@ private slots:
 
 void FocusAndSpeechTest::tabWalksTheGroupsInOrder()
 {
-    click("f7"); // so that the free entry takes part
+    click(otherFrequency); // so that the free entry takes part
     child<QRadioButton>("stereo")->setFocus(Qt::TabFocusReason);
     QStringList visited;
     for (int i = 0; i < 8; ++i) {
         visited << QApplication::focusWidget()->objectName();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
-    QCOMPARE(visited, (QStringList{"stereo", "b2", "f7", "MaskEdit1", "minutes", "seconds", "Edit1", "BitBtn1"}));
+    QCOMPARE(visited, (QStringList{"stereo", sixteenBits, otherFrequency, frequencyField, "minutes", "seconds",
+                                   resultDisplay, aboutButton}));
     QCOMPARE(QApplication::focusWidget()->objectName(), QString("stereo"));
 
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
-    QCOMPARE(QApplication::focusWidget()->objectName(), QString("Edit1"));
+    QCOMPARE(QApplication::focusWidget()->objectName(), resultDisplay);
 }
 
 void FocusAndSpeechTest::controlsHaveAccessibleNames()
 {
-    const auto name = [this](const char *component) {
+    const auto name = [this](const QString &component) {
         return QAccessible::queryAccessibleInterface(child<QWidget>(component))->text(QAccessible::Name);
     };
     // The window is a window to assistive technology, named by its title:
@@ -55,19 +57,19 @@ void FocusAndSpeechTest::controlsHaveAccessibleNames()
              form.get());
 
     QCOMPARE(name("stereo"), QString("Стерео"));
-    QCOMPARE(name("RadioButton3"), QString("Моно"));
-    QCOMPARE(name("f1"), QString("48000"));
-    QCOMPARE(name("f7"), QString("Нестанд."));
-    QCOMPARE(name("b4"), QString("4"));
+    QCOMPARE(name(mono), QString("Моно"));
+    QCOMPARE(name(hz48000), QString("48000"));
+    QCOMPARE(name(otherFrequency), QString("Нестанд."));
+    QCOMPARE(name(fourBits), QString("4"));
     QCOMPARE(name("minutes"), QString("Мин"));
     QCOMPARE(name("seconds"), QString("Сек"));
-    QCOMPARE(name("MaskEdit1"), QString("Нестанд."));
-    QCOMPARE(name("Edit1"), QString("Размер:"));
-    QCOMPARE(name("BitBtn1"), QString("О программе"));
+    QCOMPARE(name(frequencyField), QString("Нестанд."));
+    QCOMPARE(name(resultDisplay), QString("Размер:"));
+    QCOMPARE(name(aboutButton), QString("О программе"));
     // The unit is read with the number, not as a label of its own.
-    QCOMPARE(name("Panel5"), QString());
-    QCOMPARE(child<QLabel>("Label1")->buddy(), child<QWidget>("minutes"));
-    QCOMPARE(child<QLabel>("Label2")->buddy(), child<QWidget>("seconds"));
+    QCOMPARE(name(resultPanel), QString());
+    QCOMPARE(child<QLabel>(minutesCaption)->buddy(), child<QWidget>("minutes"));
+    QCOMPARE(child<QLabel>(secondsCaption)->buddy(), child<QWidget>("seconds"));
 }
 
 void FocusAndSpeechTest::tabIntoAGroupFocusesOnlyItsCheckedButton_data()
@@ -76,11 +78,11 @@ void FocusAndSpeechTest::tabIntoAGroupFocusesOnlyItsCheckedButton_data()
     QTest::addColumn<bool>("forward");
     QTest::addColumn<QString>("to");
 
-    QTest::newRow("Tab into the bit depths") << "stereo" << true << "b2";
-    QTest::newRow("Tab into the frequencies") << "b2" << true << "f2";
-    QTest::newRow("Tab into the channels") << "BitBtn1" << true << "stereo";
-    QTest::newRow("Backtab into the frequencies") << "minutes" << false << "f2";
-    QTest::newRow("Backtab into the bit depths") << "f2" << false << "b2";
+    QTest::newRow("Tab into the bit depths") << "stereo" << true << sixteenBits;
+    QTest::newRow("Tab into the frequencies") << sixteenBits << true << hz44100;
+    QTest::newRow("Tab into the channels") << aboutButton << true << "stereo";
+    QTest::newRow("Backtab into the frequencies") << "minutes" << false << hz44100;
+    QTest::newRow("Backtab into the bit depths") << hz44100 << false << sixteenBits;
 }
 
 namespace {
@@ -99,6 +101,23 @@ bool accessibilityIsActive()
         return QTest::qWaitFor([] { return QAccessible::isActive(); }, 10000);
     return QAccessible::isActive();
 }
+
+} // namespace
+
+void FocusAndSpeechTest::initTestCase()
+{
+    // Told to be always on, Qt's bridge to assistive technology registers
+    // the program with the accessibility registry when it connects, at the
+    // first turn of the event loop, and waits for the registry's answer,
+    // holding the loop: on a loaded machine for seconds, while the registry
+    // daemon starts. Within a window's wait for activation that would use
+    // up the wait's time, the window manager's answer still to come. So it
+    // connects here, before any window opens.
+    if (qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"))
+        QVERIFY2(accessibilityIsActive(), noAccessibilityLayer);
+}
+
+namespace {
 
 // Every widget that takes the focus, as the accessibility layer reports it
 // (where the platform has one) and as focus-in events show it.
@@ -131,7 +150,7 @@ void FocusAndSpeechTest::tabIntoAGroupFocusesOnlyItsCheckedButton()
     QFETCH(bool, forward);
     QFETCH(QString, to);
 
-    child<QWidget>(from.toLatin1().constData())->setFocus(Qt::TabFocusReason);
+    child<QWidget>(from)->setFocus(Qt::TabFocusReason);
     const bool listened = accessibilityIsActive();
     focusedForAccessibility.clear();
     FocusRecorder recorder;
@@ -167,7 +186,7 @@ struct Announcement
 QList<Announcement> announcedReadings;
 void recordAnnouncement(QAccessibleEvent *event)
 {
-    if (event->type() != QAccessible::TextUpdated || event->object()->objectName() != QLatin1String("Edit1"))
+    if (event->type() != QAccessible::TextUpdated || event->object()->objectName() != resultDisplay)
         return;
     const auto *update = static_cast<QAccessibleTextUpdateEvent *>(event);
     if (update->textInserted().contains(u' '))
@@ -197,9 +216,9 @@ void FocusAndSpeechTest::resultIsAnnouncedOncePerChange()
     stepUp("seconds", 1);
     QCOMPARE(announcedReadings, (QList<Announcement>{{"000 кБ", "172.265625 КБ"}}));
     // The free entry starts at 44100 Hz: a recalculation with the same reading.
-    click("f7");
+    click(otherFrequency);
     QCOMPARE(result(), QString("172.265625"));
-    click("f2"); // and back to the preset of the same frequency
+    click(hz44100); // and back to the preset of the same frequency
     stepUp("minutes", 1);
     QCOMPARE(announcedReadings, (QList<Announcement>{{"000 кБ", "172.265625 КБ"},
                                                      {"172.265625 КБ", "10.2619171142578 МБ"}}));

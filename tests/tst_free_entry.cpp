@@ -34,6 +34,9 @@ void FreeEntryTest::freeEntryKeystrokes_data()
     QTest::addColumn<QTestEventList>("keys");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QString>("text");
+    // Where the cursor stands afterwards: after a snap back to 1, at the end,
+    // behind the 1, as in a field given a new text.
+    QTest::addColumn<int>("cursor");
 
     const auto keys = [](std::initializer_list<std::pair<Qt::Key, Qt::KeyboardModifiers>> list) {
         QTestEventList events;
@@ -53,25 +56,25 @@ void FreeEntryTest::freeEntryKeystrokes_data()
     };
 
     // One second, stereo, 16 bits: the result is the frequency × 32 bits.
-    QTest::newRow("untouched entry reads 44100") << QTestEventList() << "44100" << "172.265625";
-    QTest::newRow("typing overwrites at the cursor") << keys({{Qt::Key_Home, none}, {Qt::Key_9, none}}) << "94100" << "367.578125";
-    QTest::newRow("backspace empties the place before") << keys({{Qt::Key_End, none}, {Qt::Key_Backspace, none}}) << "4410_" << "17.2265625";
-    QTest::newRow("backspace moves back a place each time") << keys({{Qt::Key_End, none}, {Qt::Key_Backspace, none}, {Qt::Key_Backspace, none}}) << "441__" << "1.72265625";
-    QTest::newRow("leading empty places are not read") << keys({{Qt::Key_Home, none}, {Qt::Key_Delete, none}, {Qt::Key_Right, none}, {Qt::Key_Delete, none}}) << "__100" << "0.390625";
-    QTest::newRow("delete empties without moving on") << keys({{Qt::Key_End, none}, {Qt::Key_Left, none}, {Qt::Key_Delete, none}, {Qt::Key_Delete, none}}) << "4410_" << "17.2265625";
-    QTest::newRow("erasing every digit resets to 1") << eraseAll << "____1" << "0.00390625";
-    QTest::newRow("a blank between digits resets to 1") << keys({{Qt::Key_Home, none}, {Qt::Key_Right, none}, {Qt::Key_Right, none}, {Qt::Key_Delete, none}}) << "____1" << "0.00390625";
-    QTest::newRow("a digit before the reset 1 resets again") << afterErasing(keys({{Qt::Key_Home, none}, {Qt::Key_4, none}})) << "____1" << "0.00390625";
-    QTest::newRow("typing over a selection from the left") << afterErasing(keys({{Qt::Key_Home, none}, {Qt::Key_End, shift}, {Qt::Key_4, none}})) << "4____" << "0.015625";
-    QTest::newRow("each digit is read in turn") << afterErasing(keys({{Qt::Key_Home, none}, {Qt::Key_End, shift}, {Qt::Key_4, none}, {Qt::Key_4, none}})) << "44___" << "0.171875";
-    QTest::newRow("zero alone gives nothing") << keys({{Qt::Key_Home, none}, {Qt::Key_End, shift}, {Qt::Key_0, none}}) << "0____" << "0";
-    QTest::newRow("a selection is emptied, then written at its start") << keys({{Qt::Key_Home, none}, {Qt::Key_Right, none}, {Qt::Key_End, shift}, {Qt::Key_7, none}}) << "47___" << "0.18359375";
-    QTest::newRow("delete stays on its place") << keys({{Qt::Key_Home, none}, {Qt::Key_Delete, none}, {Qt::Key_Delete, none}}) << "_4100" << "16.015625";
-    QTest::newRow("letters are refused") << keys({{Qt::Key_Home, none}, {Qt::Key_A, none}, {Qt::Key_Space, none}}) << "44100" << "172.265625";
-    QTest::newRow("typing past the last place does nothing") << keys({{Qt::Key_End, none}, {Qt::Key_7, none}}) << "44100" << "172.265625";
+    QTest::newRow("untouched entry reads 44100") << QTestEventList() << "44100" << "172.265625" << 0;
+    QTest::newRow("typing overwrites at the cursor") << keys({{Qt::Key_Home, none}, {Qt::Key_9, none}}) << "94100" << "367.578125" << 1;
+    QTest::newRow("backspace empties the place before") << keys({{Qt::Key_End, none}, {Qt::Key_Backspace, none}}) << "4410_" << "17.2265625" << 4;
+    QTest::newRow("backspace moves back a place each time") << keys({{Qt::Key_End, none}, {Qt::Key_Backspace, none}, {Qt::Key_Backspace, none}}) << "441__" << "1.72265625" << 3;
+    QTest::newRow("leading empty places are not read") << keys({{Qt::Key_Home, none}, {Qt::Key_Delete, none}, {Qt::Key_Right, none}, {Qt::Key_Delete, none}}) << "__100" << "0.390625" << 1;
+    QTest::newRow("delete empties without moving on") << keys({{Qt::Key_End, none}, {Qt::Key_Left, none}, {Qt::Key_Delete, none}, {Qt::Key_Delete, none}}) << "4410_" << "17.2265625" << 4;
+    QTest::newRow("erasing every digit resets to 1") << eraseAll << "____1" << "0.00390625" << 5;
+    QTest::newRow("a blank between digits resets to 1") << keys({{Qt::Key_Home, none}, {Qt::Key_Right, none}, {Qt::Key_Right, none}, {Qt::Key_Delete, none}}) << "____1" << "0.00390625" << 5;
+    QTest::newRow("a digit before the reset 1 resets again") << afterErasing(keys({{Qt::Key_Home, none}, {Qt::Key_4, none}})) << "____1" << "0.00390625" << 5;
+    QTest::newRow("typing over a selection from the left") << afterErasing(keys({{Qt::Key_Home, none}, {Qt::Key_End, shift}, {Qt::Key_4, none}})) << "4____" << "0.015625" << 1;
+    QTest::newRow("each digit is read in turn") << afterErasing(keys({{Qt::Key_Home, none}, {Qt::Key_End, shift}, {Qt::Key_4, none}, {Qt::Key_4, none}})) << "44___" << "0.171875" << 2;
+    QTest::newRow("zero alone gives nothing") << keys({{Qt::Key_Home, none}, {Qt::Key_End, shift}, {Qt::Key_0, none}}) << "0____" << "0" << 1;
+    QTest::newRow("a selection is emptied, then written at its start") << keys({{Qt::Key_Home, none}, {Qt::Key_Right, none}, {Qt::Key_End, shift}, {Qt::Key_7, none}}) << "47___" << "0.18359375" << 2;
+    QTest::newRow("delete stays on its place") << keys({{Qt::Key_Home, none}, {Qt::Key_Delete, none}, {Qt::Key_Delete, none}}) << "_4100" << "16.015625" << 0;
+    QTest::newRow("letters are refused") << keys({{Qt::Key_Home, none}, {Qt::Key_A, none}, {Qt::Key_Space, none}}) << "44100" << "172.265625" << 0;
+    QTest::newRow("typing past the last place does nothing") << keys({{Qt::Key_End, none}, {Qt::Key_7, none}}) << "44100" << "172.265625" << 5;
     // Ctrl+K deletes to the end of the line on X11 only (the calculator_x11 run).
-    QTest::newRow("Ctrl+K is refused") << keys({{Qt::Key_Home, none}, {Qt::Key_Right, none}, {Qt::Key_K, Qt::ControlModifier}}) << "44100" << "172.265625";
-    QTest::newRow("undo is refused") << keys({{Qt::Key_Home, none}, {Qt::Key_9, none}, {Qt::Key_Z, Qt::ControlModifier}}) << "94100" << "367.578125";
+    QTest::newRow("Ctrl+K is refused") << keys({{Qt::Key_Home, none}, {Qt::Key_Right, none}, {Qt::Key_K, Qt::ControlModifier}}) << "44100" << "172.265625" << 1;
+    QTest::newRow("undo is refused") << keys({{Qt::Key_Home, none}, {Qt::Key_9, none}, {Qt::Key_Z, Qt::ControlModifier}}) << "94100" << "367.578125" << 1;
 }
 
 void FreeEntryTest::freeEntryKeystrokes()
@@ -79,14 +82,16 @@ void FreeEntryTest::freeEntryKeystrokes()
     QFETCH(QTestEventList, keys);
     QFETCH(QString, shown);
     QFETCH(QString, text);
+    QFETCH(int, cursor);
 
     stepUp("seconds", 1);
-    click("f7");
-    auto *field = child<MaskedDigitEdit>("MaskEdit1");
+    click(otherFrequency);
+    auto *field = child<MaskedDigitEdit>(frequencyField);
     QVERIFY(field->isEnabled());
     field->setFocus();
     keys.simulate(field);
     QCOMPARE(field->text(), shown);
+    QCOMPARE(field->cursorPosition(), cursor);
     QCOMPARE(result(), text);
     QCOMPARE(unit(), QString("КБ"));
 }
@@ -117,8 +122,8 @@ void FreeEntryTest::freeEntryPaste()
     QFETCH(QString, shown);
     QFETCH(int, cursor);
 
-    click("f7");
-    auto *field = child<MaskedDigitEdit>("MaskEdit1");
+    click(otherFrequency);
+    auto *field = child<MaskedDigitEdit>(frequencyField);
     field->setFocus();
     const QString untouched = field->text();
     for (const QKeySequence &paste : {QKeySequence(Qt::CTRL | Qt::Key_V), QKeySequence(Qt::SHIFT | Qt::Key_Insert)}) {
@@ -159,8 +164,8 @@ void FreeEntryTest::freeEntryRefusesDigitsOfOtherScripts()
     QFETCH(bool, byInputMethod);
 
     stepUp("seconds", 1);
-    click("f7");
-    auto *field = child<MaskedDigitEdit>("MaskEdit1");
+    click(otherFrequency);
+    auto *field = child<MaskedDigitEdit>(frequencyField);
     field->setFocus();
     QTest::keyClick(field, Qt::Key_Home);
     if (byInputMethod) {
@@ -182,13 +187,13 @@ void FreeEntryTest::greyedFreeEntryKeepsItsDigits()
     chooseFreeEntry("12345");
     QCOMPARE(result(), QString("48.22265625"));
 
-    click("f1");
-    auto *field = child<MaskedDigitEdit>("MaskEdit1");
+    click(hz48000);
+    auto *field = child<MaskedDigitEdit>(frequencyField);
     QVERIFY(!field->isEnabled());
     QCOMPARE(field->text(), QString("12345"));
     QCOMPARE(result(), QString("187.5"));
 
-    click("f7");
+    click(otherFrequency);
     QVERIFY(field->isEnabled());
     QCOMPARE(result(), QString("48.22265625"));
 }
@@ -196,9 +201,9 @@ void FreeEntryTest::greyedFreeEntryKeepsItsDigits()
 void FreeEntryTest::tabIntoTheFreeEntrySelectsNothing()
 {
     stepUp("seconds", 1);
-    click("f7");
-    auto *field = child<MaskedDigitEdit>("MaskEdit1");
-    child<QWidget>("f7")->setFocus(Qt::TabFocusReason);
+    click(otherFrequency);
+    auto *field = child<MaskedDigitEdit>(frequencyField);
+    child<QWidget>(otherFrequency)->setFocus(Qt::TabFocusReason);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), field);
     QVERIFY(!field->hasSelectedText());
@@ -222,8 +227,8 @@ void FreeEntryTest::tabIntoTheFreeEntrySelectsNothing()
     QTest::keyClick(field, Qt::Key_Tab);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget()->objectName(), QString("Edit1"));
-    QVERIFY(!child<QLineEdit>("Edit1")->hasSelectedText());
+    QCOMPARE(QApplication::focusWidget()->objectName(), resultDisplay);
+    QVERIFY(!child<QLineEdit>(resultDisplay)->hasSelectedText());
 }
 
 QTEST_MAIN(FreeEntryTest)

@@ -11,8 +11,6 @@
 #include <QRadioButton>
 #include <QStyleFactory>
 #include <QStyleOptionButton>
-#include <QStyleOptionFrame>
-#include <QStyleOptionGroupBox>
 
 namespace {
 
@@ -101,6 +99,82 @@ QString cutCaption(QPushButton *button)
     return QStringLiteral("%1: %2 of %3 rows drawn").arg(caption).arg(drawnRows).arg(inkRows);
 }
 
+// The ink of a control's text, in device pixels: where the control drawn
+// in `drawnIn` differs from itself with its text colours made transparent.
+QRect textInk(QWidget *control, QWidget *drawnIn)
+{
+    const QImage shown = drawnIn->grab().toImage();
+    const bool ownPalette = control->testAttribute(Qt::WA_SetPalette);
+    const QPalette palette = control->palette();
+    QPalette unseen = palette;
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        unseen.setColor(role, Qt::transparent);
+    control->setPalette(unseen);
+    const QImage without = drawnIn->grab().toImage();
+    control->setPalette(ownPalette ? palette : QPalette());
+    // The control draws nothing outside itself.
+    const qreal scale = shown.devicePixelRatio();
+    const QRect area = QRect(control->mapTo(drawnIn, QPoint()) * scale, control->size() * scale) & shown.rect();
+    QRect ink;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (shown.pixel(x, y) != without.pixel(x, y))
+                ink |= QRect(x, y, 1, 1);
+    return ink;
+}
+
+// The same kind of control as `control`, with its font, text and alignment,
+// and room to spare: four times its size.
+std::unique_ptr<QWidget> roomyCopy(const QWidget *control, const QString &text)
+{
+    std::unique_ptr<QWidget> copy;
+    if (qobject_cast<const QRadioButton *>(control)) {
+        copy = std::make_unique<QRadioButton>(text);
+    } else if (qobject_cast<const QGroupBox *>(control)) {
+        copy = std::make_unique<QGroupBox>(text);
+    } else if (const auto *label = qobject_cast<const QLabel *>(control)) {
+        auto roomyLabel = std::make_unique<QLabel>(text);
+        roomyLabel->setAlignment(label->alignment());
+        copy = std::move(roomyLabel);
+    } else if (const auto *edit = qobject_cast<const QLineEdit *>(control)) {
+        auto roomyEdit = std::make_unique<QLineEdit>(text);
+        roomyEdit->setAlignment(edit->alignment());
+        copy = std::move(roomyEdit);
+    } else {
+        qFatal("no roomy copy of a %s", control->metaObject()->className());
+    }
+    copy->setFont(control->font());
+    copy->resize(control->size() * 4);
+    return copy;
+}
+
+// Whether a control draws its text whole where it stands in its window:
+// its ink there is as wide and as high as that of the same kind of control
+// with room to spare, at the same place in a window of its own. A text cut
+// off by its control's room, or scrolled in a line edit too narrow for it,
+// has less. At the same place the two start at the same phase of the
+// device pixels. On a scaled screen they may still differ by a device
+// pixel of antialiased edge, where a control's edge falls between device
+// pixels or its text is placed in fractions of one: that much is allowed
+// there. Says what was cut off, or nothing.
+QString cutText(QWidget *control, const QString &text)
+{
+    const QRect ink = textInk(control, control->window());
+    const int fringe = control->devicePixelRatioF() == 1 ? 0 : 1;
+    const QPoint place = control->mapTo(control->window(), QPoint());
+    QWidget stage;
+    std::unique_ptr<QWidget> roomy = roomyCopy(control, text);
+    roomy->setParent(&stage);
+    roomy->move(place);
+    stage.resize(QSize(place.x(), place.y()) + roomy->size());
+    const QRect whole = textInk(roomy.get(), &stage);
+    if (ink.width() + fringe >= whole.width() && ink.height() + fringe >= whole.height())
+        return {};
+    return QStringLiteral("%1 in %2: %3x%4 of %5x%6 device pixels drawn")
+        .arg(text, control->objectName())
+        .arg(ink.width()).arg(ink.height()).arg(whole.width()).arg(whole.height());
+}
+
 // A font of a row of cases: the family at the size, or with no family the
 // system's own font, the one the program starts with.
 QFont chosenFont(const QString &family, int points)
@@ -109,9 +183,6 @@ QFont chosenFont(const QString &family, int points)
 }
 
 } // namespace
-
-// Drives a real calculator window with key and mouse events and reads what
-// a user sees: the result box, the unit caption and the controls.
 
 // How the calculator window is laid out: fixed and centred, and every caption
 // whole at the fonts desktops ship and in a style that leaves buttons little room.
@@ -173,20 +244,26 @@ void LayoutAndFontsTest::captionsFitDesktopFonts_data()
 {
     QTest::addColumn<QString>("family");
     QTest::addColumn<int>("points");
+    // Whether the design fits the font at its designed size: the system's
+    // font, which the calculator starts with (windowIsFixedAndCentred), and
+    // the two 9-point fonts whose captions fit the designed room.
+    QTest::addColumn<bool>("designedSize");
     // The system's own font (Tahoma under Wine, at each of Windows' scalings
     // that tests/CMakeLists.txt runs), and the fonts that desktops ship as
     // their default: GNOME's Cantarell, KDE's Noto Sans, and DejaVu Sans,
     // which most others fall back to.
-    QTest::newRow("the system's font") << QString() << 0;
+    QTest::newRow("the system's font") << QString() << 0 << true;
     for (const QString family : {"DejaVu Sans", "Noto Sans", "Cantarell"})
         for (int points : {9, 10, 11, 12, 14})
-            QTest::newRow(qPrintable(QStringLiteral("%1 %2 pt").arg(family).arg(points))) << family << points;
+            QTest::newRow(qPrintable(QStringLiteral("%1 %2 pt").arg(family).arg(points)))
+                << family << points << (points == 9 && family != "Cantarell");
 }
 
 void LayoutAndFontsTest::captionsFitDesktopFonts()
 {
     QFETCH(QString, family);
     QFETCH(int, points);
+    QFETCH(bool, designedSize);
     const QFont desktopFont = chosenFont(family, points);
     QVERIFY2(family.isEmpty() || QFontInfo(desktopFont).family() == family, qPrintable(family + " is not installed"));
     const QFont previousFont = QApplication::font();
@@ -194,53 +271,44 @@ void LayoutAndFontsTest::captionsFitDesktopFonts()
     auto restoreFont = qScopeGuard([&] { QApplication::setFont(previousFont); });
     form = std::make_unique<TForm1>();
     TAboutBox about;
-    const QFontMetrics metrics(desktopFont);
 
-    // Each caption fits where its control draws it, with room for a focus
-    // frame around a button's caption and the title's indent on both sides.
+    // Each caption, title and digit is drawn whole where its control shows it.
     for (QRadioButton *button : form->findChildren<QRadioButton *>()) {
-        QStyleOptionButton option;
-        option.initFrom(button);
-        const QRect caption = button->style()->subElementRect(QStyle::SE_RadioButtonContents, &option, button);
-        QVERIFY2(metrics.horizontalAdvance(button->text()) + 2 <= caption.width(), qPrintable(button->text()));
-        QVERIFY2(metrics.height() - 2 <= caption.height(), qPrintable(button->text()));
+        const QString cut = cutText(button, button->text());
+        QVERIFY2(cut.isEmpty(), qPrintable(cut));
     }
-    for (QPushButton *button : {child<QPushButton>("BitBtn1"), about.findChild<QPushButton *>("OKButton")}) {
+    for (QPushButton *button : {child<QPushButton>(aboutButton), about.findChild<QPushButton *>("OKButton")}) {
         const QString cut = cutCaption(button);
         QVERIFY2(cut.isEmpty(), qPrintable(cut));
     }
     for (QGroupBox *box : form->findChildren<QGroupBox *>()) {
-        QStyleOptionGroupBox option;
-        option.initFrom(box);
-        option.text = box->title();
-        option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
-        const QRect title = box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
-        QVERIFY2(title.right() + title.left() < box->width(), qPrintable(box->title()));
+        const QString cut = cutText(box, box->title());
+        QVERIFY2(cut.isEmpty(), qPrintable(cut));
     }
-    for (const char *name : {"Label1", "Label2", "Label3"}) {
+    for (const QString &name : {minutesCaption, secondsCaption, sizeCaption}) {
         auto *label = child<QLabel>(name);
-        QVERIFY2(label->sizeHint().width() <= label->width(), name);
-        QVERIFY2(metrics.height() - 2 <= label->height(), name);
+        const QString cut = cutText(label, label->text());
+        QVERIFY2(cut.isEmpty(), qPrintable(cut));
     }
-    // Every digit of the free entry and the spin boxes shows.
-    auto *field = child<MaskedDigitEdit>("MaskEdit1");
-    QStyleOptionFrame frame;
-    frame.initFrom(field);
-    frame.lineWidth = field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, field);
-    const QRect fieldText = field->style()->subElementRect(QStyle::SE_LineEditContents, &frame, field);
-    QVERIFY(metrics.horizontalAdvance("00000") < fieldText.width() - 4);
+    // Every digit of the free entry and the spin boxes shows, at their widest.
+    auto *field = child<MaskedDigitEdit>(frequencyField);
+    field->setFieldText(QStringLiteral("00000"));
+    QString cut = cutText(field, field->text());
+    QVERIFY2(cut.isEmpty(), qPrintable(cut));
     for (const char *name : {"minutes", "seconds"}) {
         auto *box = child<StepSpinBox>(name);
-        const QString widest = QString::number(box->maximum());
-        QVERIFY2(metrics.horizontalAdvance(widest) < box->findChild<QLineEdit *>()->width() - 4, name);
+        box->setValue(box->maximum());
+        auto *edit = box->findChild<QLineEdit *>();
+        cut = cutText(edit, edit->text());
+        QVERIFY2(cut.isEmpty(), qPrintable(QStringLiteral("%1: %2").arg(name, cut)));
     }
     // The unit, right-aligned in its panel, stands clear of the result box
     // by two pixels: its ink as drawn, which sits an indent left of the
     // panel's edge and may reach left of where its advance starts. The ink
     // is where the panel differs from itself without a text, looked for in
     // device pixels, of which a scaled screen has more than one per pixel.
-    auto *panel = child<QLabel>("Panel5");
-    auto *resultBox = child<QLineEdit>("Edit1");
+    auto *panel = child<QLabel>(resultPanel);
+    auto *resultBox = child<QLineEdit>(resultDisplay);
     const QRect contents = panel->contentsRect();
     resultBox->hide();
     panel->setText(QString());
@@ -277,7 +345,7 @@ void LayoutAndFontsTest::captionsFitDesktopFonts()
         QCOMPARE(window->minimumSize(), window->maximumSize());
         QVERIFY(!(window->windowFlags() & Qt::WindowMaximizeButtonHint));
     }
-    if (points == 9 && family != "Cantarell") {
+    if (designedSize) {
         QCOMPARE(form->size(), QSize(321, 297));
         QCOMPARE(about.size(), QSize(346, 186));
     }
@@ -299,16 +367,19 @@ void LayoutAndFontsTest::buttonCaptionsStayWholeInATightStyle_data()
     QTest::addColumn<QString>("family");
     QTest::addColumn<int>("points");
     QTest::addColumn<int>("margin");
+    // Whether the design keeps its size: where the caption's ink fits such
+    // a button at the designed size.
+    QTest::addColumn<bool>("designedSize");
     // Windows' margins, at the fonts where the design keeps its size; then
     // margins so wide that the caption decides the scale, where its ink sits
     // off the centre of its line.
-    QTest::newRow("the system's font") << QString() << 0 << 4;
-    QTest::newRow("DejaVu Sans 9 pt") << "DejaVu Sans" << 9 << 4;
-    QTest::newRow("Noto Sans 9 pt") << "Noto Sans" << 9 << 4;
+    QTest::newRow("the system's font") << QString() << 0 << 4 << true;
+    QTest::newRow("DejaVu Sans 9 pt") << "DejaVu Sans" << 9 << 4 << true;
+    QTest::newRow("Noto Sans 9 pt") << "Noto Sans" << 9 << 4 << true;
     for (const QString family : {"DejaVu Sans", "Noto Sans", "Cantarell"})
         for (int points : {9, 10, 11, 12, 14})
             QTest::newRow(qPrintable(QStringLiteral("%1 %2 pt, wide margins").arg(family).arg(points)))
-                << family << points << 6;
+                << family << points << 6 << false;
 }
 
 void LayoutAndFontsTest::buttonCaptionsStayWholeInATightStyle()
@@ -316,6 +387,7 @@ void LayoutAndFontsTest::buttonCaptionsStayWholeInATightStyle()
     QFETCH(QString, family);
     QFETCH(int, points);
     QFETCH(int, margin);
+    QFETCH(bool, designedSize);
     const QFont desktopFont = chosenFont(family, points);
     QVERIFY2(family.isEmpty() || QFontInfo(desktopFont).family() == family, qPrintable(family + " is not installed"));
     const QFont previousFont = QApplication::font();
@@ -329,13 +401,12 @@ void LayoutAndFontsTest::buttonCaptionsStayWholeInATightStyle()
     form = std::make_unique<TForm1>();
     TAboutBox about;
 
-    for (QPushButton *button : {child<QPushButton>("BitBtn1"), about.findChild<QPushButton *>("OKButton")}) {
+    for (QPushButton *button : {child<QPushButton>(aboutButton), about.findChild<QPushButton *>("OKButton")}) {
         const QString cut = cutCaption(button);
         QVERIFY2(cut.isEmpty(), qPrintable(cut));
     }
-    // Where the caption's ink fits such a button, the design keeps its size;
-    // on a scaled screen the ink's device rows may need one more pixel.
-    if (points == 9 && margin == 4 && form->devicePixelRatioF() == 1)
+    // On a scaled screen the ink's device rows may need one more pixel.
+    if (designedSize && form->devicePixelRatioF() == 1)
         QCOMPARE(form->size(), QSize(321, 297));
 }
 

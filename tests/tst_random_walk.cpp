@@ -35,7 +35,8 @@ private:
 
 namespace {
 
-const char *const radioNames[] = {"stereo", "RadioButton3", "f1", "f2", "f3", "f4", "f5", "f6", "f7", "b1", "b2", "b3", "b4"};
+const QString radioNames[] = {QStringLiteral("stereo"), mono, hz48000, hz44100, hz32000, hz22000, hz11000, hz8000,
+                              otherFrequency, twentyFourBits, sixteenBits, eightBits, fourBits};
 
 // The offscreen platform warns on every raise of the About box; the walk
 // shows it a few hundred times.
@@ -68,18 +69,19 @@ std::optional<int> enteredFrequency(const QString &places)
 QString RandomWalkTest::inconsistency(TForm1 &window)
 {
     // Each group has exactly one checked button.
-    const std::initializer_list<std::initializer_list<const char *>> groups = {
-        {"stereo", "RadioButton3"}, {"f1", "f2", "f3", "f4", "f5", "f6", "f7"}, {"b1", "b2", "b3", "b4"}};
-    for (const auto &group : groups) {
+    const QList<QStringList> groups = {{QStringLiteral("stereo"), mono},
+                                       {hz48000, hz44100, hz32000, hz22000, hz11000, hz8000, otherFrequency},
+                                       {twentyFourBits, sixteenBits, eightBits, fourBits}};
+    for (const QStringList &group : groups) {
         int checked = 0;
-        for (const char *name : group)
+        for (const QString &name : group)
             checked += namedChild<QRadioButton>(&window, name)->isChecked() ? 1 : 0;
         if (checked != 1)
             return QStringLiteral("a group has %1 checked buttons").arg(checked);
     }
 
-    auto *field = namedChild<MaskedDigitEdit>(&window, "MaskEdit1");
-    const bool freeEntry = namedChild<QRadioButton>(&window, "f7")->isChecked();
+    auto *field = namedChild<MaskedDigitEdit>(&window, frequencyField);
+    const bool freeEntry = namedChild<QRadioButton>(&window, otherFrequency)->isChecked();
     if (field->isEnabled() != freeEntry)
         return QStringLiteral("the free entry is %1").arg(field->isEnabled() ? "enabled" : "disabled");
 
@@ -94,15 +96,15 @@ QString RandomWalkTest::inconsistency(TForm1 &window)
             return QStringLiteral("%1 shows \"%2\"").arg(spinNames[i], shown);
     }
 
-    const QString result = namedChild<QLineEdit>(&window, "Edit1")->text();
-    const QString unit = namedChild<QLabel>(&window, "Panel5")->text();
+    const QString result = namedChild<QLineEdit>(&window, resultDisplay)->text();
+    const QString unit = namedChild<QLabel>(&window, resultPanel)->text();
     if (result == QLatin1String("000"))
         return unit == QStringLiteral("кБ") ? QString() : QStringLiteral("the unit changed without a result");
 
     const int channels = namedChild<QRadioButton>(&window, "stereo")->isChecked() ? 2 : 1;
     int frequency = 0;
-    const std::pair<const char *, int> presets[] = {{"f1", 48000}, {"f2", 44100}, {"f3", 32000},
-                                                    {"f4", 22000}, {"f5", 11000}, {"f6", 8000}};
+    const std::pair<QString, int> presets[] = {{hz48000, 48000}, {hz44100, 44100}, {hz32000, 32000},
+                                                    {hz22000, 22000}, {hz11000, 11000}, {hz8000, 8000}};
     for (const auto &[name, preset] : presets)
         if (namedChild<QRadioButton>(&window, name)->isChecked())
             frequency = preset;
@@ -114,7 +116,7 @@ QString RandomWalkTest::inconsistency(TForm1 &window)
         frequency = *entered;
     }
     int bits = 0;
-    const std::pair<const char *, int> depths[] = {{"b1", 24}, {"b2", 16}, {"b3", 8}, {"b4", 4}};
+    const std::pair<QString, int> depths[] = {{twentyFourBits, 24}, {sixteenBits, 16}, {eightBits, 8}, {fourBits, 4}};
     for (const auto &[name, depth] : depths)
         if (namedChild<QRadioButton>(&window, name)->isChecked())
             bits = depth;
@@ -144,7 +146,7 @@ void RandomWalkTest::windowStaysConsistent()
     const auto shownByQuestionButton = aboutBoxShownByQuestionButton(&aboutBox);
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window, windowActiveWithinMs));
-    auto *field = namedChild<MaskedDigitEdit>(&window, "MaskEdit1");
+    auto *field = namedChild<MaskedDigitEdit>(&window, frequencyField);
     StepSpinBox *spins[2] = {namedChild<StepSpinBox>(&window, "minutes"), namedChild<StepSpinBox>(&window, "seconds")};
 
     const Qt::Key fieldKeys[] = {Qt::Key_Delete, Qt::Key_Backspace, Qt::Key_Left, Qt::Key_Right, Qt::Key_Home, Qt::Key_End};
@@ -152,7 +154,7 @@ void RandomWalkTest::windowStaysConsistent()
         QString action;
         const int kind = pick(100);
         if (kind < 25) {
-            const char *name = radioNames[pick(13)];
+            const QString &name = radioNames[pick(13)];
             auto *button = namedChild<QRadioButton>(&window, name);
             QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(7, button->height() / 2));
             action = QStringLiteral("click %1").arg(name);
@@ -201,7 +203,7 @@ void RandomWalkTest::windowStaysConsistent()
                     if (!closedByReturn)
                         aboutBox.done(QDialog::Rejected);
                 });
-                QTest::mouseClick(namedChild<QPushButton>(&window, "BitBtn1"), Qt::LeftButton);
+                QTest::mouseClick(namedChild<QPushButton>(&window, aboutButton), Qt::LeftButton);
             }
             action = QStringLiteral("open and close the About box");
             if (!opened)

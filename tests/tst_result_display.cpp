@@ -5,6 +5,21 @@
 #include <QAccessible>
 #include <QLineEdit>
 
+namespace {
+
+// The device pixels in which two images of one size differ, as a rectangle.
+QRect differingPixels(const QImage &one, const QImage &other)
+{
+    QRect found;
+    for (int y = 0; y < one.height(); ++y)
+        for (int x = 0; x < one.width(); ++x)
+            if (one.pixel(x, y) != other.pixel(x, y))
+                found |= QRect(x, y, 1, 1);
+    return found;
+}
+
+} // namespace
+
 // The result box: a display on any colour scheme, the unit boundary and the
 // longest result, the reading with its unit and the exact count of bytes,
 // and the decimal separator of the locale.
@@ -20,6 +35,8 @@ private slots:
     void resultIsReadWithItsUnit_data();
     void resultIsReadWithItsUnit();
     void boundaryAndLargestResultThroughFreeEntry();
+    void longResultShowsWholeAtDesktopFonts_data();
+    void longResultShowsWholeAtDesktopFonts();
     void commaLocale();
 };
 
@@ -27,7 +44,7 @@ void ResultDisplayTest::resultIsADisplayOnAnyColourScheme()
 {
     const QPalette previous = QApplication::palette();
     auto restore = qScopeGuard([&] { QApplication::setPalette(previous); });
-    auto *box = child<QLineEdit>("Edit1");
+    auto *box = child<QLineEdit>(resultDisplay);
     QCOMPARE(box->palette().color(QPalette::Base), form->palette().color(QPalette::Button));
 
     // Switching to a dark scheme while the window is open.
@@ -49,9 +66,9 @@ void ResultDisplayTest::resultIsReadWithItsUnit_data()
     QTest::addColumn<QString>("exactSize");
 
     QTest::newRow("placeholder") << QString() << 0 << 0 << "000 кБ" << QString();
-    QTest::newRow("nothing") << "f1" << 0 << 0 << "0 КБ" << "0 байт";
-    QTest::newRow("one second of CD audio") << "f2" << 0 << 1 << "172.265625 КБ" << "176,400 байт";
-    QTest::newRow("three minutes of CD audio") << "f2" << 3 << 0 << "30.2810668945313 МБ" << "31,752,000 байт";
+    QTest::newRow("nothing") << hz48000 << 0 << 0 << "0 КБ" << "0 байт";
+    QTest::newRow("one second of CD audio") << hz44100 << 0 << 1 << "172.265625 КБ" << "176,400 байт";
+    QTest::newRow("three minutes of CD audio") << hz44100 << 3 << 0 << "30.2810668945313 МБ" << "31,752,000 байт";
     // Free-entry rows are mono at 4 bits: two seconds make a byte a hertz.
     QTest::newRow("one byte") << "1" << 0 << 2 << "0.0009765625 КБ" << "1 байт";
     QTest::newRow("three bytes") << "3" << 0 << 2 << "0.0029296875 КБ" << "3 байта";
@@ -79,18 +96,18 @@ void ResultDisplayTest::resultIsReadWithItsUnit()
     QFETCH(QString, exactSize);
 
     if (frequency.startsWith('f')) {
-        click(frequency.toLatin1().constData());
+        click(frequency);
     } else if (!frequency.isEmpty()) {
         chooseFreeEntry(frequency);
         const bool largest = frequency == "99999";
-        click(largest ? "b1" : "RadioButton3");
+        click(largest ? twentyFourBits : mono);
         if (!largest)
-            click("b4");
+            click(fourBits);
     }
     stepUp("minutes", minutes);
     stepUp("seconds", seconds);
 
-    QAccessibleInterface *box = QAccessible::queryAccessibleInterface(child<QLineEdit>("Edit1"));
+    QAccessibleInterface *box = QAccessible::queryAccessibleInterface(child<QLineEdit>(resultDisplay));
     QCOMPARE(box->text(QAccessible::Name), QString("Размер:"));
     QAccessibleTextInterface *text = box->textInterface();
     QVERIFY(text);
@@ -99,7 +116,7 @@ void ResultDisplayTest::resultIsReadWithItsUnit()
     QVERIFY(box->state().readOnly);
     QCOMPARE(text->selectionCount(), 0);
     // The exact count of bytes, for the pointer and the screen reader alike.
-    QCOMPARE(child<QLineEdit>("Edit1")->toolTip(), exactSize);
+    QCOMPARE(child<QLineEdit>(resultDisplay)->toolTip(), exactSize);
     QCOMPARE(box->text(QAccessible::Description), exactSize);
 }
 
@@ -111,7 +128,7 @@ void ResultDisplayTest::boundaryAndLargestResultThroughFreeEntry()
     QCOMPARE(unit(), QString("КБ"));
 
     chooseFreeEntry("99999");
-    click("b1");
+    click(twentyFourBits);
     stepUp("minutes", 999);
     stepUp("seconds", 55);
     QCOMPARE(child<StepSpinBox>("minutes")->text(), QString("999"));
@@ -119,12 +136,77 @@ void ResultDisplayTest::boundaryAndLargestResultThroughFreeEntry()
     QCOMPARE(result(), QString("34331.3598690033"));
     QCOMPARE(unit(), QString("МБ"));
     // The longest result is shown whole, not scrolled.
-    auto *box = child<QLineEdit>("Edit1");
+    auto *box = child<QLineEdit>(resultDisplay);
     QVERIFY(box->fontMetrics().horizontalAdvance(result()) < box->contentsRect().width() - 4);
     // A short result after it has the window's font again.
     chooseFreeEntry("0");
     QCOMPARE(result(), QString("0"));
     QCOMPARE(box->font().pointSizeF(), form->font().pointSizeF());
+}
+
+void ResultDisplayTest::longResultShowsWholeAtDesktopFonts_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<int>("points");
+    // The system's own font, and the fonts desktops ship, at sizes up to
+    // where a font shrunk in proportion to the room still comes out too wide,
+    // its glyphs' widths rounded to whole pixels (DejaVu Sans at 16 pt).
+    QTest::newRow("the system's font") << QString() << 0;
+    for (const QString family : {"DejaVu Sans", "Noto Sans", "Cantarell"})
+        for (int points : {9, 10, 11, 12, 13, 14, 16, 18})
+            QTest::newRow(qPrintable(QStringLiteral("%1 %2 pt").arg(family).arg(points))) << family << points;
+}
+
+void ResultDisplayTest::longResultShowsWholeAtDesktopFonts()
+{
+    QFETCH(QString, family);
+    QFETCH(int, points);
+    const QFont previousFont = QApplication::font();
+    auto restoreFont = qScopeGuard([&] { QApplication::setFont(previousFont); });
+    if (!family.isEmpty()) {
+        const QFont desktopFont(family, points);
+        QVERIFY2(QFontInfo(desktopFont).family() == family, qPrintable(family + " is not installed"));
+        QApplication::setFont(desktopFont);
+    }
+    closeCalculator();
+    openCalculator();
+
+    // Fifteen digits and the separator, as long as a result gets: a minute
+    // of CD audio.
+    stepUp("minutes", 1);
+    QCOMPARE(result(), QString("10.0936889648438"));
+    auto *box = child<QLineEdit>(resultDisplay);
+    const QString shown = box->text();
+
+    // Every character is inside the box: the ink drawn there, found where the
+    // box differs from itself without a text, is as wide and as high as in a
+    // line edit of the same font wide enough for any text, and lies inside
+    // the box's frame. A text too wide for the box would be scrolled and cut.
+    // Both start their text at the same whole logical pixel, and so at the
+    // same phase of the device pixels on a scaled screen.
+    const auto drawnInk = [](QLineEdit *edit) {
+        const QString text = edit->text();
+        const QImage drawn = edit->grab().toImage();
+        edit->setText(QString());
+        const QImage empty = edit->grab().toImage();
+        edit->setText(text);
+        return differingPixels(drawn, empty);
+    };
+    const QRect ink = drawnInk(box);
+    QVERIFY(!ink.isEmpty());
+    QLineEdit wide;
+    wide.setFont(box->font());
+    wide.resize(box->width() + 4 * box->fontMetrics().horizontalAdvance(shown), box->height());
+    wide.setText(shown);
+    const QRect wholeInk = drawnInk(&wide);
+
+    const qreal scale = box->grab().devicePixelRatio();
+    const QRect inside(box->contentsRect().topLeft() * scale, box->contentsRect().size() * scale);
+    QVERIFY2(ink.width() >= wholeInk.width() && ink.height() >= wholeInk.height(),
+             qPrintable(QStringLiteral("%1 drawn in %2x%3 of its %4x%5 device pixels at %6 pt")
+                            .arg(shown).arg(ink.width()).arg(ink.height()).arg(wholeInk.width())
+                            .arg(wholeInk.height()).arg(box->font().pointSizeF())));
+    QVERIFY2(inside.contains(ink), "the text reaches the box's frame");
 }
 
 void ResultDisplayTest::commaLocale()

@@ -45,8 +45,8 @@ void SpinBoxesTest::spinBoxesClampAtBothEnds()
     QFETCH(int, downSteps);
     QFETCH(QString, shown);
 
-    auto *spinBox = child<StepSpinBox>(box.toLatin1().constData());
-    stepUp(box.toLatin1().constData(), upSteps);
+    auto *spinBox = child<StepSpinBox>(box);
+    stepUp(box, upSteps);
     for (int i = 0; i < downSteps; ++i)
         QTest::keyClick(spinBox, Qt::Key_Down);
     QCOMPARE(spinBox->text(), shown);
@@ -114,7 +114,7 @@ void SpinBoxesTest::spinBoxesStepByOneWhateverTheModifier()
 
 void SpinBoxesTest::spinBoxesRefuseTypingButAllowDelete()
 {
-    click("f6"); // 8000 Hz keeps every result here in kilobytes
+    click(hz8000); // 8000 Hz keeps every result here in kilobytes
     stepUp("seconds", 12);
     auto *seconds = child<StepSpinBox>("seconds");
     QTest::keyClicks(seconds, "5a ");

@@ -24,14 +24,37 @@
 #include <memory>
 #include <utility>
 
+// The calculator's components by what they are, standing for the names
+// the window keeps from its design (ui/Unit1.h has the table); `stereo`,
+// `minutes` and `seconds` read as they are.
+inline const QString mono = QStringLiteral("RadioButton3");
+inline const QString hz48000 = QStringLiteral("f1");
+inline const QString hz44100 = QStringLiteral("f2");
+inline const QString hz32000 = QStringLiteral("f3");
+inline const QString hz22000 = QStringLiteral("f4");
+inline const QString hz11000 = QStringLiteral("f5");
+inline const QString hz8000 = QStringLiteral("f6");
+inline const QString otherFrequency = QStringLiteral("f7"); // "Нестанд."
+inline const QString frequencyField = QStringLiteral("MaskEdit1"); // the five-place free entry
+inline const QString twentyFourBits = QStringLiteral("b1");
+inline const QString sixteenBits = QStringLiteral("b2");
+inline const QString eightBits = QStringLiteral("b3");
+inline const QString fourBits = QStringLiteral("b4");
+inline const QString resultDisplay = QStringLiteral("Edit1"); // the read-only result box
+inline const QString resultPanel = QStringLiteral("Panel5"); // the unit beside it
+inline const QString aboutButton = QStringLiteral("BitBtn1"); // "?"
+inline const QString minutesCaption = QStringLiteral("Label1"); // "Мин"
+inline const QString secondsCaption = QStringLiteral("Label2"); // "Сек"
+inline const QString sizeCaption = QStringLiteral("Label3"); // "Размер:"
+
 // A window's component by its design name; a missing one ends the test run,
 // since every later step would only report the same absence.
 template<typename T>
-T *namedChild(const QObject *window, const char *name)
+T *namedChild(const QObject *window, const QString &name)
 {
-    T *found = window->findChild<T *>(QString::fromLatin1(name));
+    T *found = window->findChild<T *>(name);
     if (!found)
-        qFatal("no component named %s", name);
+        qFatal("no component named %s", qPrintable(name));
     return found;
 }
 
@@ -74,22 +97,22 @@ protected:
     void closeCalculator() { form.reset(); }
 
     template<typename T>
-    T *child(const char *name) const
+    T *child(const QString &name) const
     {
         return namedChild<T>(form.get(), name);
     }
-    QString result() const { return child<QLineEdit>("Edit1")->text(); }
-    QString unit() const { return child<QLabel>("Panel5")->text(); }
+    QString result() const { return child<QLineEdit>(resultDisplay)->text(); }
+    QString unit() const { return child<QLabel>(resultPanel)->text(); }
 
     // Clicks on the button's round indicator, which is always within the part
     // that reacts, however short the caption.
-    void click(const char *radioButton)
+    void click(const QString &radioButton)
     {
         auto *button = child<QRadioButton>(radioButton);
         QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(7, button->height() / 2));
     }
 
-    void stepUp(const char *spinBox, int times)
+    void stepUp(const QString &spinBox, int times)
     {
         auto *box = child<StepSpinBox>(spinBox);
         box->setFocus();
@@ -100,8 +123,8 @@ protected:
     // Chooses "Нестанд." and types digits over the whole field from the left.
     void chooseFreeEntry(const QString &digits)
     {
-        click("f7");
-        auto *field = child<MaskedDigitEdit>("MaskEdit1");
+        click(otherFrequency);
+        auto *field = child<MaskedDigitEdit>(frequencyField);
         field->setFocus();
         QTest::keyClick(field, Qt::Key_Home);
         QTest::keyClick(field, Qt::Key_End, Qt::ShiftModifier);

@@ -1,5 +1,7 @@
 #include "ui/LinkLabel.h"
 
+#include "ui/FocusFrame.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 
@@ -50,4 +52,11 @@ LinkLabel::LinkLabel(QWidget *parent)
 {
     // Qt keeps each factory once, however many widgets install it.
     QAccessible::installFactory(linkAccessibleFor);
+}
+
+void LinkLabel::paintEvent(QPaintEvent *event)
+{
+    QLabel::paintEvent(event);
+    if (hasFocus())
+        paintFocusFrame(this, QPalette::WindowText, 0);
 }

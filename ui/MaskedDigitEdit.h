@@ -5,7 +5,9 @@
 // A field of five places, each an optional digit, shown as "_" while empty.
 // Typing writes over the place at the cursor and moves on; typing over a
 // selection first empties the selected places and writes at the first.
-// Delete and Backspace empty places without moving the others.
+// Delete and Backspace empty places without moving the others. Qt's own
+// input mask ("99999;_") also writes over in place, but takes the digits of
+// every script, keeps undo, and closes up the empty places in text().
 class MaskedDigitEdit : public QLineEdit
 {
     Q_OBJECT

@@ -52,7 +52,7 @@ private:
     void showResultAsDisplay();
 
     std::unique_ptr<Ui::TForm1> ui;
-    // The locale's, in UTF-8 as the arithmetic takes it.
+    // The locale's decimal separator, in UTF-8 as the arithmetic takes it.
     std::string decimalSeparator;
 
     // The last recalculation's inputs and result, kept until the next one.

@@ -2,7 +2,6 @@
 
 #include "MakerInfo.h"
 #include "ui/DesignScale.h"
-#include "ui/FocusFrame.h"
 #include "ui/LegibleColour.h"
 #include "ui/ProgramIcon.h"
 #include "ui/ScreenPlacement.h"
@@ -37,8 +36,6 @@ TAboutBox::TAboutBox(QWidget *parent)
     setFixedSize(size());
 
     ui->OKButton->setFocus();
-    showFocusFrame(ui->OKButton);
-    showFocusFrame(ui->Comments);
 
     // A screen reader following the address.
     connect(ui->Comments, &QLabel::linkActivated, this, &TAboutBox::browse);

@@ -1,4 +1,4 @@
-#include "ui/UnitPanel.h"
+#include "ui/ResultPanel.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -74,40 +74,40 @@ public:
     }
 
 private:
-    QString reading() const { return static_cast<UnitPanel *>(widget()->parentWidget())->reading(); }
+    QString reading() const { return static_cast<ResultPanel *>(widget()->parentWidget())->reading(); }
 };
 
 QAccessibleInterface *accessibleFor(const QString &, QObject *object)
 {
-    if (auto *panel = qobject_cast<UnitPanel *>(object))
+    if (auto *panel = qobject_cast<ResultPanel *>(object))
         return new PanelAccessible(panel);
     auto *display = qobject_cast<QLineEdit *>(object);
-    if (display && qobject_cast<UnitPanel *>(display->parentWidget()))
+    if (display && qobject_cast<ResultPanel *>(display->parentWidget()))
         return new DisplayAccessible(display);
     return nullptr;
 }
 
 } // namespace
 
-UnitPanel::UnitPanel(QWidget *parent)
+ResultPanel::ResultPanel(QWidget *parent)
     : QLabel(parent)
 {
     // Qt keeps each factory once, however many widgets install it.
     QAccessible::installFactory(accessibleFor);
 }
 
-QLineEdit *UnitPanel::display() const
+QLineEdit *ResultPanel::display() const
 {
     return findChild<QLineEdit *>(QString(), Qt::FindDirectChildrenOnly);
 }
 
-QString UnitPanel::reading() const
+QString ResultPanel::reading() const
 {
     const QLineEdit *shown = display();
     return shown ? shown->text() + u' ' + text() : text();
 }
 
-void UnitPanel::announceReading()
+void ResultPanel::announceReading()
 {
     const QString now = reading();
     if (now == announced || !display())

@@ -11,12 +11,12 @@ class QLineEdit;
 // number followed by the unit ("30,2810668945313 МБ"), and the panel is a
 // plain pane with no name of its own, so that the unit is not announced as
 // a separate label before the number.
-class UnitPanel : public QLabel
+class ResultPanel : public QLabel
 {
     Q_OBJECT
 
 public:
-    explicit UnitPanel(QWidget *parent = nullptr);
+    explicit ResultPanel(QWidget *parent = nullptr);
 
     // The display it holds, if any.
     QLineEdit *display() const;
