@@ -57,14 +57,15 @@ def orca_version():
 ORCA = orca_version()
 
 
-def stepped(value, before):
+def stepped(value, *earlier):
     """The new value of a spin box stepped with its focus on it. Orca 48
-    may still speak the value it read when the box took the focus, before
-    the step: it does so for a plain QSpinBox too. Whether the step landed
-    is checked when the focus comes back to the box."""
+    may still speak a value it read earlier, as far back as when the box
+    took the focus (the earlier values given): it does so for a plain
+    QSpinBox too. Any other number, or none, still fails; whether the step
+    landed is checked when the focus comes back to the box."""
     if ORCA < 48:
         return mention(value)
-    return [r"(?:%s|%s)" % (re.escape(value), re.escape(before))]
+    return ["(?:%s)" % "|".join(re.escape(number) for number in (value, *earlier))]
 
 
 def button(name):
@@ -88,7 +89,7 @@ WALK = [
     ("Tab", [radio("44100")], []),
     ("Tab", [spin("Мин", "0")], []),
     ("Up", [stepped("1", "0")], []),
-    ("Up", [stepped("2", "1")], []),
+    ("Up", [stepped("2", "1", "0")], []),
     # Orca 43 keeps the last value it spoke for any control and stays silent
     # when another spin box steps to that same value; the seconds are first
     # stepped to 1 here, which the minutes have left behind.
