@@ -7,6 +7,7 @@
 set -euo pipefail
 # shellcheck source=scripts/lib/common.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
+run_on_debian13 "$@"
 out=${1:-$repo/docs/windows.png}
 windows_build_target=soundsize
 windows_build
@@ -16,8 +17,8 @@ start_x11 800x600x24
 unset QT_QPA_PLATFORM
 # A Russian user's regional settings: the decimal comma.
 export LC_ALL=ru_RU.UTF-8
-wineboot --init >/dev/null 2>&1
-wineserver --wait
+within 180 "Wine's set-up of its prefix (wineboot --init)" --quiet wineboot --init
+within 120 "Wine (wineserver --wait) after setting up its prefix" wineserver --wait
 wine "$windows_build_dir/soundsize.exe" &
 program_pid=$!
 at_exit "kill $program_pid 2>/dev/null"
