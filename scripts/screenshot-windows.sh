@@ -25,7 +25,8 @@ at_exit "kill $program_pid 2>/dev/null"
 window=$(find_window 60 '^Ovrik Sound file size calculator$') \
     || fail "the calculator's window did not show"
 # From "Стерео", Tab to the minutes and step them up three times.
-xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+within 30 "activating the calculator's window" --quiet xdotool windowactivate --sync "$window" \
+    || within 30 "focusing the calculator's window" xdotool windowfocus --sync "$window"
 xdotool key --window "$window" --delay 100 Tab Tab Tab Up Up Up
 sleep 0.5
 mkdir -p "$(dirname "$out")"

@@ -55,13 +55,14 @@ read_result() {
     # From the first control, Tab to the result box and copy its text into
     # a clipboard emptied first, so that what is read is the new copy.
     printf '' | xclip -selection clipboard >/dev/null 2>&1
-    xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+    within 30 "activating the calculator's window" --quiet xdotool windowactivate --sync "$window" \
+        || within 30 "focusing the calculator's window" xdotool windowfocus --sync "$window"
     xdotool key --window "$window" --delay 100 Tab Tab Tab Tab Tab ctrl+a ctrl+c
     wait_until 30 eval '[ -n "$(clipboard)" ]' || true
     clipboard
 }
 # Three minutes of 44100 Hz stereo 16-bit: from "Стерео", Tab to the minutes.
-xdotool windowactivate --sync "$window" 2>/dev/null || true
+within 30 "activating the calculator's window" --quiet xdotool windowactivate --sync "$window" || true
 xdotool key --window "$window" --delay 100 Tab Tab Tab Up Up Up shift+Tab shift+Tab shift+Tab
 result=$(read_result)
 [ "$result" = "30,2810668945313" ] || fail "3 min read back as \"$result\", not 30,2810668945313"
