@@ -6,5 +6,6 @@
 set -euo pipefail
 # shellcheck source=scripts/lib/common.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
+run_on_debian13 "$@"
 windows_build
 /usr/bin/python3 "$repo/bench/startup_memory.py" "$windows_build_dir" "${1:-20}"

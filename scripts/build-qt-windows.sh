@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Builds Qt 6 for 64-bit Windows from Debian's own qt6-base source package,
-# the same version as the host's Qt tools, with the MinGW-w64 cross
-# compilers, into a cache folder outside the source tree, and prints its
-# prefix. Only what the program and its tests need: Core, Gui, Widgets and
-# Test as DLLs, the windows and offscreen platform plugins, the Windows
-# styles and the PNG reader. A build already in the cache for the same Qt
-# version and options is reused.
+# the same version as the Qt tools it runs on (Debian 13's, Qt 6.8: run it
+# on Debian 13, as scripts/test-windows.sh does through in_debian13), with
+# the MinGW-w64 cross compilers, into a cache folder outside the source
+# tree, and prints its prefix. Only what the program and its tests need:
+# Core, Gui, Widgets and Test as DLLs, the windows and offscreen platform
+# plugins, the Windows Vista style and the PNG reader. A build already in
+# the cache for the same Qt version and options is reused.
 # SOUNDSIZE_CACHE_DIR names the cache (default ~/.cache/soundsize).
 # The build's folder is named after a digest of the Qt source version, the
 # options below, the toolchain file and the patches: a change to any of them
@@ -22,13 +23,16 @@ qt_version=${qt_version%%-*}
 options=(
     -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON
     -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF
+    # A bill of materials for Qt's own packages, which nothing here ships.
+    -DQT_GENERATE_SBOM=OFF
     # Not needed by the program, and slow to build.
     -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF -DFEATURE_opengl=OFF
     -DFEATURE_printsupport=OFF -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF -DFEATURE_vulkan=OFF
     -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF
-    # No Direct2D plugin; without it Qt 6.4 builds no DirectWrite font
-    # database either, which the windows plugin would then ask for (it uses
-    # GDI's unless told otherwise).
+    # No Direct2D plugin; without it Qt builds no DirectWrite font database
+    # or engine either, and the windows plugin uses GDI's (Qt 6.8 would
+    # otherwise take DirectWrite's where it can: directwrite3 is off so
+    # that it never asks for the database that is not built).
     -DFEATURE_direct2d=OFF -DFEATURE_directwrite3=OFF
     # Debian's source leaves out src/3rdparty/wintab, which tablet input needs.
     -DFEATURE_tabletevent=OFF

@@ -15,8 +15,9 @@
 set -euo pipefail
 # shellcheck source=scripts/lib/common.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
+run_on_debian13 "$@"
 if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
-    SOURCE_DATE_EPOCH=$(git -C "$repo" log -1 --format=%ct 2>/dev/null) \
+    SOURCE_DATE_EPOCH=$(git -c safe.directory="$repo" -C "$repo" log -1 --format=%ct 2>/dev/null) \
         || fail "not a git clone: give the build's time as SOURCE_DATE_EPOCH (seconds since 1970)"
 fi
 export SOURCE_DATE_EPOCH
@@ -39,7 +40,7 @@ for dll in Qt6Core Qt6Gui Qt6Widgets; do
     cp "$qt_windows/bin/$dll.dll" "$stage/"
 done
 cp "$qt_windows/plugins/platforms/qwindows.dll" "$stage/platforms/"
-cp "$qt_windows/plugins/styles/qwindowsvistastyle.dll" "$stage/styles/"
+cp "$qt_windows/plugins/styles/qmodernwindowsstyle.dll" "$stage/styles/"
 for dll in libstdc++-6.dll libgcc_s_seh-1.dll; do
     cp "$mingw_runtime/$dll" "$stage/"
 done

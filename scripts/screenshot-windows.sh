@@ -7,6 +7,7 @@
 set -euo pipefail
 # shellcheck source=scripts/lib/common.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
+run_on_debian13 "$@"
 out=${1:-$repo/docs/windows.png}
 windows_build_target=soundsize
 windows_build
@@ -16,15 +17,16 @@ start_x11 800x600x24
 unset QT_QPA_PLATFORM
 # A Russian user's regional settings: the decimal comma.
 export LC_ALL=ru_RU.UTF-8
-wineboot --init >/dev/null 2>&1
-wineserver --wait
+within 180 "Wine's set-up of its prefix (wineboot --init)" --quiet wineboot --init
+within 120 "Wine (wineserver --wait) after setting up its prefix" wineserver --wait
 wine "$windows_build_dir/soundsize.exe" &
 program_pid=$!
 at_exit "kill $program_pid 2>/dev/null"
 window=$(find_window 60 '^Ovrik Sound file size calculator$') \
     || fail "the calculator's window did not show"
 # From "Стерео", Tab to the minutes and step them up three times.
-xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+within 30 "activating the calculator's window" --quiet xdotool windowactivate --sync "$window" \
+    || within 30 "focusing the calculator's window" xdotool windowfocus --sync "$window"
 xdotool key --window "$window" --delay 100 Tab Tab Tab Up Up Up
 sleep 0.5
 mkdir -p "$(dirname "$out")"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Sets everything up on a Debian 12 machine, builds Qt for Windows (once,
-# into the cache: see build-qt-windows.sh), cross-builds the program and its
+# On Debian 13 (elsewhere in the Debian 13 root: run_on_debian13 in
+# lib/common.sh), sets everything up, builds Qt for Windows (once, into the
+# cache: see build-qt-windows.sh), cross-builds the program and its
 # tests for 64-bit Windows into build-windows/ (SOUNDSIZE_WINDOWS_BUILD_DIR),
 # and runs them under Wine on a virtual X display with a window manager: the
 # test programs, then the setup program made by package-windows.sh: built
@@ -8,21 +9,30 @@
 # installed and used as a user would (tests/windows/smoke_test.sh), its
 # pages walked in English and Russian (setup_pages_test.sh), and an older
 # version upgraded, a damaged folder repaired and a running copy left
-# alone (upgrade_test.sh).
+# alone (upgrade_test.sh). Every step has a time limit (within, in
+# lib/common.sh), far above what it takes, that stops a hung Wine and says
+# which step did not finish; the test programs have CTest's.
 set -euo pipefail
 # shellcheck source=scripts/lib/common.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
+run_on_debian13 "$@"
 windows_build "$@"
-(cd "$windows_build_dir" && "$repo/tests/on_x11.sh" bash -c \
-    'wineboot --init >/dev/null 2>&1; wineserver --wait; ctest --output-on-failure')
+(cd "$windows_build_dir" && "$repo/tests/on_x11.sh" bash -c '
+    source "$0/scripts/lib/common.sh"
+    within 180 "setting up the Wine prefix (wineboot --init)" --quiet wineboot --init
+    within 120 "Wine (wineserver --wait) after setting up its prefix" wineserver --wait
+    # Each test program has a limit: its own, or else 300 s.
+    ctest --output-on-failure --timeout 300' "$repo")
 "$repo/scripts/package-windows.sh"
 package=$repo/dist/$(windows_package_name)
 setup=$package-setup.exe
 size=$(stat -c %s "$setup")
 [ "$size" -lt 10000000 ] || fail "the setup program has grown to $size bytes, past 10 MB"
-"$repo/tests/windows/reproducible_test.sh"
-"$repo/tests/on_x11.sh" "$repo/tests/windows/smoke_test.sh" "$setup" "$windows_build_dir/broadcast_intl.exe"
-"$repo/tests/on_x11.sh" "$repo/tests/windows/setup_pages_test.sh" "$setup" "$windows_build_dir/dialog_texts.exe"
+within 900 "the second build (tests/windows/reproducible_test.sh)" "$repo/tests/windows/reproducible_test.sh"
+within 600 "the smoke test (tests/windows/smoke_test.sh)" \
+    "$repo/tests/on_x11.sh" "$repo/tests/windows/smoke_test.sh" "$setup" "$windows_build_dir/broadcast_intl.exe"
+within 600 "the setup's pages (tests/windows/setup_pages_test.sh)" \
+    "$repo/tests/on_x11.sh" "$repo/tests/windows/setup_pages_test.sh" "$setup" "$windows_build_dir/dialog_texts.exe"
 
 # An older version, 0.9.0, with one file that this one lacks, to upgrade from.
 older=$(mktemp -d)
@@ -30,5 +40,5 @@ at_exit "rm -rf '$older'"
 echo "A file that only version 0.9.0 installs." >"$older/only-in-0.9.0.txt"
 SOUNDSIZE_SETUP_VERSION=0.9.0 SOUNDSIZE_SETUP_EXTRA_FILE="$older/only-in-0.9.0.txt" SOUNDSIZE_DIST_DIR="$older" \
     "$repo/scripts/package-windows.sh" >/dev/null
-"$repo/tests/on_x11.sh" "$repo/tests/windows/upgrade_test.sh" \
+within 600 "the upgrade test (tests/windows/upgrade_test.sh)" "$repo/tests/on_x11.sh" "$repo/tests/windows/upgrade_test.sh" \
     "$older/$(windows_package_name 0.9.0)-setup.exe" "$setup" "$package.zip"

@@ -223,6 +223,16 @@ WINDOWS_MUTANTS = [
      "the new file list written before the old one is read: an upgrade leaves the older version's files"),
     ("resources/windows/installer.nsi.in", "InstallDirRegKey HKLM \"${UNINSTALL_KEY}\" \"InstallLocation\"\n", "",
      "an upgrade installs into the default folder, not the one the user chose"),
+    # What a Windows screen reader reads (tests/windows/uia_walk.cpp).
+    ("ui/UnitPanel.cpp", ": QAccessibleWidget(display, QAccessible::EditableText)",
+     ": QAccessibleWidget(display, QAccessible::StaticText)",
+     "the result offered as plain text: a screen reader's Tab stop that is no edit"),
+    ("ui/Unit1.ui", "    <tabstop>minutes</tabstop>\n    <tabstop>seconds</tabstop>",
+     "    <tabstop>seconds</tabstop>\n    <tabstop>minutes</tabstop>",
+     "the seconds before the minutes in the Tab order"),
+    ("ui/Unit1.ui", "<number>59</number>\n        </property>\n        <property name=\"accessibleName\">\n          <string>Сек</string>",
+     "<number>59</number>\n        </property>\n        <property name=\"accessibleName\">\n          <string>Сек.</string>",
+     "the seconds' spinner named with a full stop, unlike its label"),
 ]
 
 

@@ -6,6 +6,9 @@
 #   fail MESSAGE...                says what went wrong on standard error, exits 1
 #   at_exit COMMAND                runs COMMAND when the script exits, the last one given first
 #   wait_until SECONDS COMMAND...  runs COMMAND until it succeeds; fails after SECONDS
+#   within SECONDS WHAT COMMAND... runs COMMAND, stopped and failing with "WHAT did not
+#                                  finish" after SECONDS (see below)
+#   run_on_debian13 "$@"           runs the calling script again on Debian 13 unless there
 #   find_window SECONDS PATTERN    prints the first visible window with a matching title
 #   as_root COMMAND...             runs COMMAND as root, through sudo unless root already
 #   install_missing_packages [--from LIST]... [PACKAGE]...
@@ -235,8 +238,8 @@ fresh_wine_prefix() {
     at_exit 'wineserver --kill 2>/dev/null'
     wine_environment "$work/prefix"
     unset QT_QPA_PLATFORM
-    wineboot --init >/dev/null 2>&1
-    wineserver --wait
+    within 180 "Wine's set-up of a new prefix (wineboot --init)" --quiet wineboot --init
+    within 120 "Wine (wineserver --wait) after setting up a new prefix" wineserver --wait
 }
 
 # Where Wine finds the DLLs of a cross-built program: Qt's and the MinGW
@@ -278,6 +281,61 @@ windows_build() {
         -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
         -DCMAKE_BUILD_TYPE=Release "$@"
     cmake --build "$windows_build_dir" --parallel "$(nproc)" ${windows_build_target:+--target "$windows_build_target"}
+}
+
+# A limit on a wait: runs COMMAND (a program or a function) and waits for
+# it SECONDS at most; past them it stops COMMAND and fails, saying that WHAT
+# did not finish in time. Otherwise its status is COMMAND's. Wine can hang
+# (a program that never ends, a wineserver that never goes), and these waits
+# run outside CTest's limits. `within SECONDS WHAT wait PID` waits the same
+# way for a process that this shell (not a subshell) started with &. With
+# --quiet before COMMAND, what COMMAND writes goes nowhere, but a failure to
+# finish is still told.
+# The limits are for a loaded machine: they stop a hang, and are far above
+# what a wait takes.
+within() {
+    local limit=$1 what=$2 quiet='' pid watchdog finished='' status=0
+    shift 2
+    if [ "$1" = --quiet ]; then
+        quiet=1
+        shift
+    fi
+    if [ "$1" = wait ] && [ $# -eq 2 ]; then
+        pid=$2
+    elif [ -n "$quiet" ]; then
+        "$@" </dev/null >/dev/null 2>&1 &
+        pid=$!
+    else
+        # Standard input stays the caller's; & alone would give /dev/null.
+        "$@" <&0 &
+        pid=$!
+    fi
+    sleep "$limit" &
+    watchdog=$!
+    if [ -n "$quiet" ]; then
+        wait -n -p finished "$pid" "$watchdog" 2>/dev/null || status=$?
+    else
+        wait -n -p finished "$pid" "$watchdog" || status=$?
+    fi
+    kill "$watchdog" 2>/dev/null || true
+    if [ "$finished" != "$pid" ]; then
+        pkill -TERM -P "$pid" 2>/dev/null || true
+        kill "$pid" 2>/dev/null || true
+        fail "$what did not finish within $limit seconds"
+    fi
+    wait "$watchdog" 2>/dev/null || true
+    return "$status"
+}
+
+# The Windows build is Debian 13's: its MinGW-w64 (GCC 14), its Qt tools
+# and Qt 6.8 source, its Wine 10 and NSIS. A script of that build started on
+# another release runs itself again there, in the Debian 13 root
+# (in_debian13), and ends with its status: `run_on_debian13 "$@"` first.
+run_on_debian13() {
+    if ! is_debian13; then
+        in_debian13 "$0" "$@"
+        exit
+    fi
 }
 
 # Debian 13 beside Debian 12: the test command runs its suites on both

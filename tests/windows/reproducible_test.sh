@@ -20,12 +20,12 @@ done
 
 # Both builds take their time stamps from the last commit; the copy has no
 # history of its own to read it from.
-SOURCE_DATE_EPOCH=$(git -C "$repo" log -1 --format=%ct)
+SOURCE_DATE_EPOCH=$(git -c safe.directory="$repo" -C "$repo" log -1 --format=%ct)
 export SOURCE_DATE_EPOCH
 second=$(mktemp -d /tmp/soundsize-second-build.XXXXXX)
 at_exit "rm -rf '$second'"
 mkdir "$second/source"
-(cd "$repo" && git ls-files -z | xargs -0 tar -cf - --no-recursion) | tar -xf - -C "$second/source"
+(cd "$repo" && git -c safe.directory="$repo" ls-files -z | xargs -0 tar -cf - --no-recursion) | tar -xf - -C "$second/source"
 started=$SECONDS
 SOUNDSIZE_WINDOWS_BUILD_DIR=$second/build SOUNDSIZE_DIST_DIR=$second/dist \
     "$second/source/scripts/package-windows.sh" >"$second/build.log" 2>&1 \

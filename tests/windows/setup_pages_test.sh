@@ -89,7 +89,8 @@ for language in english russian; do
     page "$done_text" 3-progress
     page "$finish" 4-finish
     grep -qxF "$run" "$work/page" || fail "$language: the last page offers no \"$run\""
-    wait "$setup_pid" || fail "$language: the setup program failed"
+    within 60 "$language: the setup program, after Finish" wait "$setup_pid" \
+        || fail "$language: the setup program failed"
     find_window 60 "^$product\$" >/dev/null || fail "$language: Finish did not start the calculator"
     echo "$language: Finish started the calculator"
     if [ -n "$shots" ]; then
@@ -104,7 +105,7 @@ for language in english russian; do
     wine "$install_dir/uninstall.exe"
     page "$confirm" 6-uninstall-confirm
     page "$done_text" 7-uninstall-progress
-    wineserver --wait
+    within 120 "$language: Wine (wineserver --wait) after the uninstaller" wineserver --wait
     [ -e "$install_dir" ] && fail "$language: the uninstaller left $(find "$install_dir")"
     echo "$language: uninstalled"
 done

@@ -29,8 +29,8 @@ program_files=$(winepath -u 'C:\Program Files' 2>/dev/null)
 install_dir="$program_files/Ovrik/Sound file size calculator"
 shortcut="$(winepath -u 'C:\ProgramData' 2>/dev/null)/Microsoft/Windows/Start Menu/Programs/$title.lnk"
 
-wine "$setup" /S
-wineserver --wait
+within 120 "the silent setup (wine $setup /S)" wine "$setup" /S
+within 120 "Wine (wineserver --wait) after the silent setup" wineserver --wait
 [ -f "$install_dir/soundsize.exe" ] || fail "nothing installed in $install_dir"
 [ -f "$shortcut" ] || fail "no Start-menu shortcut"
 wine reg query "$key" /v DisplayVersion >/dev/null 2>&1 || fail "not registered with Windows' installed programs"
@@ -55,13 +55,14 @@ read_result() {
     # From the first control, Tab to the result box and copy its text into
     # a clipboard emptied first, so that what is read is the new copy.
     printf '' | xclip -selection clipboard >/dev/null 2>&1
-    xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+    within 30 "activating the calculator's window" --quiet xdotool windowactivate --sync "$window" \
+        || within 30 "focusing the calculator's window" xdotool windowfocus --sync "$window"
     xdotool key --window "$window" --delay 100 Tab Tab Tab Tab Tab ctrl+a ctrl+c
     wait_until 30 eval '[ -n "$(clipboard)" ]' || true
     clipboard
 }
 # Three minutes of 44100 Hz stereo 16-bit: from "Стерео", Tab to the minutes.
-xdotool windowactivate --sync "$window" 2>/dev/null || true
+within 30 "activating the calculator's window" --quiet xdotool windowactivate --sync "$window" || true
 xdotool key --window "$window" --delay 100 Tab Tab Tab Up Up Up shift+Tab shift+Tab shift+Tab
 result=$(read_result)
 [ "$result" = "30,2810668945313" ] || fail "3 min read back as \"$result\", not 30,2810668945313"
@@ -80,7 +81,7 @@ wait_until 30 eval '! xwininfo -id "$about" 2>/dev/null | grep -q IsViewable' ||
 
 # The user sets a full stop in the regional settings; Windows announces it.
 wine reg add 'HKCU\Control Panel\International' /v sDecimal /d . /f >/dev/null 2>&1
-wine "$broadcast"
+within 60 "the announcement of the new regional settings ($broadcast)" wine "$broadcast"
 xdotool key --window "$window" --delay 100 shift+Tab shift+Tab shift+Tab Down Up shift+Tab shift+Tab shift+Tab
 result=$(read_result)
 [ "$result" = "30.2810668945313" ] || fail "after the switch, read back as \"$result\", not 30.2810668945313"
@@ -88,10 +89,10 @@ echo "after switching the separator: $result"
 
 kill "$program_pid" 2>/dev/null || true
 program_pid=
-wineserver --wait 2>/dev/null || true
+within 60 "Wine (wineserver --wait) after the calculator was stopped" --quiet wineserver --wait || true
 
-wine "$install_dir/uninstall.exe" /S
-wineserver --wait
+within 120 "the silent uninstaller" wine "$install_dir/uninstall.exe" /S
+within 120 "Wine (wineserver --wait) after the silent uninstaller" wineserver --wait
 [ -e "$install_dir" ] && fail "left behind: $(find "$install_dir")"
 [ -e "$program_files/Ovrik" ] && fail "left behind: $program_files/Ovrik"
 [ -e "$shortcut" ] && fail "the shortcut is left"

@@ -67,8 +67,8 @@ uninstaller_copy_ended() {
     ! uninstaller_copy_running
 }
 
-wine "$older_setup" /S "/D=$chosen"
-wineserver --wait
+within 120 "the older version's silent setup" wine "$older_setup" /S "/D=$chosen"
+within 120 "Wine (wineserver --wait) after the older version's setup" wineserver --wait
 older_version=$(installed_version)
 extra=$(comm -13 <(expected_files) <(installed_files))
 [ "$(wc -l <<<"$extra")" = 1 ] && [ -n "$extra" ] || fail "the older version should add one file, not: $extra"
@@ -80,7 +80,7 @@ program_pid=$!
 find_window 60 "^$title\$" >/dev/null || fail "the program's window did not show"
 fingerprint >"$work/before"
 status=0
-wine "$setup" /S || status=$?
+within 120 "the silent setup over a running copy" wine "$setup" /S || status=$?
 [ "$status" != 0 ] || fail "the setup program ran over a running copy and said it succeeded"
 fingerprint | diff "$work/before" - || fail "the setup program changed files of a running copy"
 [ "$(installed_version)" = "$older_version" ] || fail "the setup program registered a new version over a running copy"
@@ -89,21 +89,22 @@ echo "the setup program refused the running copy: exit code $status, no file tou
 # returns at once (NSIS's way, so that it can remove itself); run in place
 # (_?=) it waits and returns the copy's exit code.
 status=0
-wine "$install_dir/uninstall.exe" /S "_?=$chosen" || status=$?
+within 120 "the silent uninstaller in place (_?=) over a running copy" \
+    wine "$install_dir/uninstall.exe" /S "_?=$chosen" || status=$?
 [ "$status" != 0 ] || fail "the uninstaller ran over a running copy and said it succeeded"
-wine "$install_dir/uninstall.exe" /S
+within 60 "the silent uninstaller over a running copy" wine "$install_dir/uninstall.exe" /S
 wait_until 60 uninstaller_copy_ended || fail "the uninstaller's copy did not end"
 fingerprint | diff "$work/before" - || fail "the uninstaller changed files of a running copy"
 wine reg query "$key" >/dev/null 2>&1 || fail "the uninstaller removed the uninstall entry of a running copy"
 echo "the uninstaller refused the running copy: exit code $status, no file touched"
 kill "$program_pid"
-wait "$program_pid" 2>/dev/null || true
+within 60 "the calculator, stopped" --quiet wait "$program_pid" || true
 program_pid=
-wineserver --wait
+within 60 "Wine (wineserver --wait) after the calculator was stopped" wineserver --wait
 
 # The upgrade: into the folder chosen before, the extra file gone.
-wine "$setup" /S
-wineserver --wait
+within 120 "the silent setup of the upgrade" wine "$setup" /S
+within 120 "Wine (wineserver --wait) after the upgrade" wineserver --wait
 diff <(expected_files) <(installed_files) || fail "after the upgrade, $chosen does not hold exactly the new version's files"
 version=$(installed_version)
 [ "$version" != "$older_version" ] || fail "the uninstall entry still says $older_version"
@@ -113,14 +114,14 @@ echo "upgraded from $older_version to $version in $chosen: the extra file gone, 
 # A repair: the same version over a damaged folder.
 rm "$install_dir/platforms/qwindows.dll"
 truncate --size=1000 "$install_dir/Qt6Core.dll"
-wine "$setup" /S
-wineserver --wait
+within 120 "the silent setup of the repair" wine "$setup" /S
+within 120 "Wine (wineserver --wait) after the repair" wineserver --wait
 diff <(expected_files) <(installed_files) || fail "the repair left the folder incomplete"
 (cd "$expected" && find . -type f -print0 | xargs -0 -I{} cmp {} "$install_dir/{}") || fail "the repair left a damaged file"
 echo "installing $version again repaired a missing and a damaged file"
 
-wine "$install_dir/uninstall.exe" /S
-wineserver --wait
+within 120 "the silent uninstaller" wine "$install_dir/uninstall.exe" /S
+within 120 "Wine (wineserver --wait) after the silent uninstaller" wineserver --wait
 [ -e "$install_dir" ] && fail "left behind: $(find "$install_dir")"
 wine reg query "$key" >/dev/null 2>&1 && fail "the uninstall entry is left"
 echo "uninstalled without a trace"

@@ -11,8 +11,10 @@ source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/common.sh"
 dpi=$1
 shift
 wine_environment "${WINEPREFIX:-$(cache_folder)/wine-prefix}-$dpi-dpi"
-[ -f "$WINEPREFIX/system.reg" ] || wineboot --init >/dev/null 2>&1
-wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1 \
+[ -f "$WINEPREFIX/system.reg" ] \
+    || within 180 "Wine's set-up of the $dpi dpi prefix (wineboot --init)" --quiet wineboot --init
+within 60 "Wine's registry (reg add LogPixels)" \
+    --quiet wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f \
     || fail "could not set LogPixels to $dpi in $WINEPREFIX"
-wineserver --wait
+within 120 "Wine (wineserver --wait) after setting LogPixels" wineserver --wait
 "$@"
