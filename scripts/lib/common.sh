@@ -347,7 +347,8 @@ run_on_debian13() {
 # here: /tmp is shared because X servers take their display numbers by lock
 # files there, while their abstract sockets are shared anyway, so that the
 # two releases' X servers never meet on one number. The working directory
-# and the SOUNDSIZE_ variables come along.
+# comes along, and so do the SOUNDSIZE_ variables, the locale's, and
+# SOURCE_DATE_EPOCH and DEB_BUILD_OPTIONS, which the packages' builds read.
 is_debian13() {
     [ "$(. /etc/os-release && echo "${ID:-}:${VERSION_ID:-}")" = debian:13 ]
 }
@@ -360,7 +361,7 @@ in_debian13() {
     root=$(debian13_root)
     cache=$(cache_folder)
     for name in $(compgen -e); do
-        case $name in SOUNDSIZE_* | LANG | LC_* | TERM) variables+=("$name=${!name}") ;; esac
+        case $name in SOUNDSIZE_* | LANG | LC_* | TERM | SOURCE_DATE_EPOCH | DEB_BUILD_OPTIONS) variables+=("$name=${!name}") ;; esac
     done
     as_root unshare --mount --propagation private -- /bin/bash -euc '
         root=$1 repo=$2 cache=$3
