@@ -24,7 +24,10 @@ wait_until 30 test -S "$runtime/soundsize-test" \
     || fail "Weston did not start within 30 seconds: $(cat "$runtime/weston.log")"
 
 # A Wayland session as a desktop sets it up; Qt then picks its Wayland plugin.
-WAYLAND_DISPLAY=soundsize-test XDG_SESSION_TYPE=wayland WAYLAND_DEBUG=client \
+# A desktop's locale is UTF-8: on a machine with none set (a fresh root, a
+# CI shell) Qt would say that it takes C.UTF-8 instead, which is not the
+# program speaking.
+LC_ALL=C.UTF-8 WAYLAND_DISPLAY=soundsize-test XDG_SESSION_TYPE=wayland WAYLAND_DEBUG=client \
     "$program" >"$runtime/program.log" 2>&1 &
 program_pid=$!
 at_exit "kill $program_pid 2>/dev/null"
