@@ -159,6 +159,13 @@ void ResultDisplayTest::longResultShowsWholeAtDesktopFonts_data()
 
 void ResultDisplayTest::longResultShowsWholeAtDesktopFonts()
 {
+#if defined(Q_OS_WIN) && QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    // Under Wine 10 with Qt 6.8's Windows style, the control with room to
+    // spare grabs differently over its whole rectangle when only its text
+    // colours change, so its ink is no measure of its text there: not
+    // compared until that is understood.
+    QSKIP("the roomy copy's ink is not its text's under Qt 6.8's Windows style");
+#endif
     QFETCH(QString, family);
     QFETCH(int, points);
     const QFont previousFont = QApplication::font();
