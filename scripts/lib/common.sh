@@ -235,7 +235,7 @@ wine_environment() {
 fresh_wine_prefix() {
     work=$(mktemp -d)
     at_exit "rm -rf '$work'"
-    at_exit 'wineserver --kill 2>/dev/null'
+    at_exit 'timeout 30 wineserver --kill 2>/dev/null'
     wine_environment "$work/prefix"
     unset QT_QPA_PLATFORM
     within 180 "Wine's set-up of a new prefix (wineboot --init)" --quiet wineboot --init
@@ -283,48 +283,51 @@ windows_build() {
     cmake --build "$windows_build_dir" --parallel "$(nproc)" ${windows_build_target:+--target "$windows_build_target"}
 }
 
-# A limit on a wait: runs COMMAND (a program or a function) and waits for
-# it SECONDS at most; past them it stops COMMAND and fails, saying that WHAT
-# did not finish in time. Otherwise its status is COMMAND's. Wine can hang
-# (a program that never ends, a wineserver that never goes), and these waits
-# run outside CTest's limits. `within SECONDS WHAT wait PID` waits the same
-# way for a process that this shell (not a subshell) started with &. With
-# --quiet before COMMAND, what COMMAND writes goes nowhere, but a failure to
-# finish is still told.
-# The limits are for a loaded machine: they stop a hang, and are far above
-# what a wait takes.
+# A limit on a wait: runs COMMAND (a program) and waits for it SECONDS at
+# most; past them it stops COMMAND and whatever COMMAND started (timeout
+# signals its whole process group, with a KILL ten seconds after the TERM)
+# and fails, saying that WHAT did not finish in time. Otherwise its status
+# is COMMAND's. Wine can hang (a program that never ends, a wineserver that
+# never goes), and these waits run outside CTest's limits. `within SECONDS
+# WHAT wait PID` waits the same way for a process that this shell (not a
+# subshell) started with &: its end is watched for, and only then is it
+# waited for, which collects its status at once. With --quiet before
+# COMMAND, what COMMAND writes goes nowhere, but a failure to finish is
+# still told. The limits are for a loaded machine: they stop a hang, and
+# are far above what a wait takes.
 within() {
-    local limit=$1 what=$2 quiet='' pid watchdog finished='' status=0
+    local limit=$1 what=$2 quiet='' status=0
     shift 2
     if [ "$1" = --quiet ]; then
         quiet=1
         shift
     fi
     if [ "$1" = wait ] && [ $# -eq 2 ]; then
-        pid=$2
-    elif [ -n "$quiet" ]; then
-        "$@" </dev/null >/dev/null 2>&1 &
-        pid=$!
-    else
-        # Standard input stays the caller's; & alone would give /dev/null.
-        "$@" <&0 &
-        pid=$!
+        if ! wait_until "$limit" process_ended "$2"; then
+            kill "$2" 2>/dev/null || true
+            fail "$what did not finish within $limit seconds"
+        fi
+        wait "$2" || status=$?
+        return "$status"
     fi
-    sleep "$limit" &
-    watchdog=$!
     if [ -n "$quiet" ]; then
-        wait -n -p finished "$pid" "$watchdog" 2>/dev/null || status=$?
+        timeout --kill-after=10 "$limit" "$@" </dev/null >/dev/null 2>&1 || status=$?
     else
-        wait -n -p finished "$pid" "$watchdog" || status=$?
+        timeout --kill-after=10 "$limit" "$@" || status=$?
     fi
-    kill "$watchdog" 2>/dev/null || true
-    if [ "$finished" != "$pid" ]; then
-        pkill -TERM -P "$pid" 2>/dev/null || true
-        kill "$pid" 2>/dev/null || true
-        fail "$what did not finish within $limit seconds"
-    fi
-    wait "$watchdog" 2>/dev/null || true
+    # 124: stopped by the TERM; 137: by the KILL that followed it.
+    case $status in
+        124 | 137) fail "$what did not finish within $limit seconds" ;;
+    esac
     return "$status"
+}
+# Whether the process PID has ended. A child that has ended stays, a
+# zombie, until its parent waits for it, and kill -0 still reaches it: its
+# state in /proc tells.
+process_ended() {
+    local state
+    state=$(sed -n 's/^.*) \(.\).*/\1/p' "/proc/$1/stat" 2>/dev/null) || return 0
+    [ -z "$state" ] || [ "$state" = Z ]
 }
 
 # The Windows build is Debian 13's: its MinGW-w64 (GCC 14), its Qt tools
