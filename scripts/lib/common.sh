@@ -105,7 +105,7 @@ install_missing_packages() {
     [ ${#missing[@]} -eq 0 ] && return 0
 
     echo "Installing Debian packages: ${missing[*]}"
-    apt_get update
+    update_package_lists
     apt_get install -y --no-install-recommends "${missing[@]}"
 }
 
@@ -113,6 +113,14 @@ install_missing_packages() {
 # another apt holds the package database's lock rather than failing at once.
 apt_get() {
     as_root env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 "$@"
+}
+# The package lists, fetched once a script: the build's packages and the
+# test tools are installed one after the other.
+package_lists_updated=
+update_package_lists() {
+    [ -n "$package_lists_updated" ] && return 0
+    apt_get update
+    package_lists_updated=1
 }
 
 # What debian/control says building the program needs (Build-Depends,
@@ -127,7 +135,7 @@ install_build_dependencies() {
     if ! plan=$(as_root apt-get build-dep --simulate --no-install-recommends "${profile[@]}" "$repo" 2>/dev/null) \
         || grep -q '^Inst ' <<<"$plan"; then
         echo "Installing what debian/control says the build needs"
-        apt_get update
+        update_package_lists
         apt_get build-dep -y --no-install-recommends \
             "${profile[@]}" "$repo"
     fi
