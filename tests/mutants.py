@@ -224,7 +224,7 @@ WINDOWS_MUTANTS = [
     ("resources/windows/installer.nsi.in", "InstallDirRegKey HKLM \"${UNINSTALL_KEY}\" \"InstallLocation\"\n", "",
      "an upgrade installs into the default folder, not the one the user chose"),
     # What a Windows screen reader reads (tests/windows/uia_walk.cpp).
-    ("ui/UnitPanel.cpp", ": QAccessibleWidget(display, QAccessible::EditableText)",
+    ("ui/ResultPanel.cpp", ": QAccessibleWidget(display, QAccessible::EditableText)",
      ": QAccessibleWidget(display, QAccessible::StaticText)",
      "the result offered as plain text: a screen reader's Tab stop that is no edit"),
     ("ui/Unit1.ui", "    <tabstop>minutes</tabstop>\n    <tabstop>seconds</tabstop>",
