@@ -318,7 +318,7 @@ def main():
                          "commit", "-qm", "The project as it stands"]):
             subprocess.run(command, cwd=source, check=True, env=dated)
     log_path = os.path.join(scratch, "log.txt")
-    jobs = str(os.cpu_count() or 2)
+    jobs = str(len(os.sched_getaffinity(0)))  # the cores this run may use (taskset, a container)
 
     def selected(mutant):
         path, _, _, reason = mutant

@@ -168,7 +168,7 @@ private:
     {
         return namedChild<T>(box.get(), name);
     }
-    QColor addressColour() const { return child<QLabel>("Comments")->palette().color(QPalette::WindowText); }
+    QColor addressColour() const { return child<QLabel>(addressLink)->palette().color(QPalette::WindowText); }
     [[nodiscard]] bool showBox();
 
     std::unique_ptr<TAboutBox> box;
@@ -204,7 +204,7 @@ void AboutBoxTest::showsItsTexts()
     QCOMPARE(child<QLabel>("Version")->text(), QString("Version 1.0"));
     // The maker's line and address are the build's settings.
     QCOMPARE(child<QLabel>("Copyright")->text(), QString::fromUtf8(SOUNDSIZE_MAKER_NOTICE));
-    QCOMPARE(child<QLabel>("Comments")->text(), makerAddress());
+    QCOMPARE(child<QLabel>(addressLink)->text(), makerAddress());
     QCOMPARE(child<QPushButton>("OKButton")->text(), QString("OK"));
     QVERIFY(child<QPushButton>("OKButton")->isDefault());
     QCOMPARE(child<QLabel>("ProgramIcon")->pixmap().deviceIndependentSize(), QSizeF(32, 32));
@@ -213,10 +213,10 @@ void AboutBoxTest::showsItsTexts()
     QVERIFY(box->windowIcon().availableSizes().contains(QSize(64, 64)));
 
     // Every text is shown whole with the desktop's font.
-    for (const char *name : {"ProductName", "Version", "Copyright", "Comments"}) {
+    for (const QString &name : {QStringLiteral("ProductName"), QStringLiteral("Version"), QStringLiteral("Copyright"), addressLink}) {
         auto *label = child<QLabel>(name);
-        QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->width(), name);
-        QVERIFY2(label->parentWidget()->rect().contains(label->geometry()), name);
+        QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->width(), qPrintable(name));
+        QVERIFY2(label->parentWidget()->rect().contains(label->geometry()), qPrintable(name));
     }
 }
 
@@ -250,8 +250,8 @@ void AboutBoxTest::iconIsTheDrawnPicture()
 void AboutBoxTest::enterCloses_data()
 {
     QTest::addColumn<QString>("focused");
-    QTest::newRow("on OK") << "OKButton";
-    QTest::newRow("on the address") << "Comments";
+    QTest::newRow("on OK") << QStringLiteral("OKButton");
+    QTest::newRow("on the address") << addressLink;
 }
 
 void AboutBoxTest::enterCloses()
@@ -275,7 +275,7 @@ void AboutBoxTest::focusIsFramedOnTheFocusedControlOnly()
     box->setPalette(colours);
     QVERIFY(showBox());
     auto *ok = child<QPushButton>("OKButton");
-    auto *address = child<QLabel>("Comments");
+    auto *address = child<QLabel>(addressLink);
     const QColor caption = ok->palette().color(QPalette::ButtonText);
     // Inside the bevel of the styles' buttons, four pixels deep; right
     // around the address.
@@ -304,8 +304,8 @@ void AboutBoxTest::focusIsFramedOnTheFocusedControlOnly()
 void AboutBoxTest::pointerOverAddressAndPanel()
 {
     QVERIFY(showBox());
-    auto *address = child<QLabel>("Comments");
-    auto *panel = child<QWidget>("Panel1");
+    auto *address = child<QLabel>(addressLink);
+    auto *panel = child<QWidget>(aboutPanel);
     const QColor normal = addressColour();
     QVERIFY(normal != QColor(0, 0, 255));
     const Qt::CursorShape panelCursor = panel->cursor().shape();
@@ -373,20 +373,20 @@ void AboutBoxTest::addressReadsOnEveryColourScheme()
     auto restore = qScopeGuard([&] { QApplication::setPalette(previous); });
     QApplication::setPalette(scheme);
     QVERIFY(showBox());
-    auto *address = child<QLabel>("Comments");
-    const QColor panel = child<QWidget>("Panel1")->palette().color(QPalette::Window);
+    auto *address = child<QLabel>(addressLink);
+    const QColor panel = child<QWidget>(aboutPanel)->palette().color(QPalette::Window);
 
     QVERIFY(hover(address, address->rect().center()));
     if (blue.isValid()) {
         QTRY_COMPARE(addressColour(), blue);
     } else {
         const QColor link = scheme.color(QPalette::Link);
-        QTRY_VERIFY(addressColour() != child<QWidget>("Panel1")->palette().color(QPalette::WindowText));
+        QTRY_VERIFY(addressColour() != child<QWidget>(aboutPanel)->palette().color(QPalette::WindowText));
         QVERIFY(addressColour().lightness() > link.lightness());
         QCOMPARE(addressColour().hue(), link.hue());
     }
     QVERIFY(contrastRatio(addressColour(), panel) >= 4.5);
-    QVERIFY(hover(child<QWidget>("Panel1"), QPoint(5, 5)));
+    QVERIFY(hover(child<QWidget>(aboutPanel), QPoint(5, 5)));
     QTRY_COMPARE(addressColour(), black);
     QVERIFY(contrastRatio(addressColour(), panel) >= 4.5);
 
@@ -394,18 +394,18 @@ void AboutBoxTest::addressReadsOnEveryColourScheme()
     QVERIFY(addressColour() != nextBlack);
     QApplication::setPalette(nextScheme);
     QTRY_COMPARE(addressColour(), nextBlack);
-    QVERIFY(contrastRatio(addressColour(), child<QWidget>("Panel1")->palette().color(QPalette::Window)) >= 4.5);
+    QVERIFY(contrastRatio(addressColour(), child<QWidget>(aboutPanel)->palette().color(QPalette::Window)) >= 4.5);
 }
 
 void AboutBoxTest::keyboardLeavesAddressColour()
 {
     QDesktopServices::setUrlHandler(addressScheme(), &browser, "openUrl");
     QVERIFY(showBox());
-    auto *address = child<QLabel>("Comments");
+    auto *address = child<QLabel>(addressLink);
     // Blue first: black is also how the address starts, before any pointer.
     QVERIFY(hover(address, address->rect().center()));
     QTRY_COMPARE(addressColour(), QColor(0, 0, 255));
-    QVERIFY(hover(child<QWidget>("Panel1"), QPoint(5, 5)));
+    QVERIFY(hover(child<QWidget>(aboutPanel), QPoint(5, 5)));
     QTRY_COMPARE(addressColour(), QColor(0, 0, 0));
 
     // Tab to the address, open it with Space, close with Escape, reopen.
@@ -433,7 +433,7 @@ void AboutBoxTest::addressOpensInTheBrowser()
     QFETCH(Way, way);
     QDesktopServices::setUrlHandler(addressScheme(), &browser, "openUrl");
     QVERIFY(showBox());
-    auto *address = child<QLabel>("Comments");
+    auto *address = child<QLabel>(addressLink);
     switch (way) {
     case Way::Click:
         QTest::mouseClick(address, Qt::LeftButton);
@@ -462,7 +462,7 @@ void AboutBoxTest::pressOnAddressReleasedOffItOpensNothing()
     // A change of mind.
     QDesktopServices::setUrlHandler(addressScheme(), &browser, "openUrl");
     QVERIFY(showBox());
-    auto *address = child<QLabel>("Comments");
+    auto *address = child<QLabel>(addressLink);
     QTest::mousePress(address, Qt::LeftButton, {}, address->rect().center());
     QTest::mouseRelease(address, Qt::LeftButton, {}, address->rect().bottomRight() + QPoint(6, 6));
     QVERIFY(browser.opened.isEmpty());
@@ -490,7 +490,7 @@ void AboutBoxTest::failedOpenLeavesDialogOpen()
         box->activateWindow();
         if (!QTest::qWaitForWindowActive(box.get(), windowActiveWithinMs))
             return;
-        QTest::mouseClick(child<QLabel>("Comments"), Qt::LeftButton);
+        QTest::mouseClick(child<QLabel>(addressLink), Qt::LeftButton);
         QApplication::processEvents();
         openAfterFailure = box->isVisible() && QApplication::activeModalWidget() == box.get();
     });
@@ -513,7 +513,7 @@ void AboutBoxTest::screenReaderSeesDialogTextsAndLink()
 
     // The address is a link that says where it goes; following it is in
     // addressOpensInTheBrowser.
-    QAccessibleInterface *address = QAccessible::queryAccessibleInterface(child<QLabel>("Comments"));
+    QAccessibleInterface *address = QAccessible::queryAccessibleInterface(child<QLabel>(addressLink));
     QCOMPARE(address->role(), QAccessible::Link);
     QCOMPARE(address->text(QAccessible::Name), makerAddress());
     QVERIFY(address->text(QAccessible::Description).contains("web browser"));

@@ -339,11 +339,11 @@ void LayoutAndFontsTest::captionsFitDesktopFonts()
 
     // The About box's texts stay whole, inside the panel and off the icon.
     const QRect icon = about.findChild<QLabel *>("ProgramIcon")->geometry();
-    for (const char *name : {"ProductName", "Version", "Copyright", "Comments"}) {
+    for (const QString &name : {QStringLiteral("ProductName"), QStringLiteral("Version"), QStringLiteral("Copyright"), addressLink}) {
         auto *label = about.findChild<QLabel *>(name);
-        QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->width(), name);
-        QVERIFY2(label->parentWidget()->rect().contains(label->geometry()), name);
-        QVERIFY2(!label->geometry().intersects(icon), name);
+        QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->width(), qPrintable(name));
+        QVERIFY2(label->parentWidget()->rect().contains(label->geometry()), qPrintable(name));
+        QVERIFY2(!label->geometry().intersects(icon), qPrintable(name));
     }
 
     // Both windows keep their fixed size without a maximise box, and at the

@@ -46,6 +46,11 @@ inline const QString aboutButton = QStringLiteral("BitBtn1"); // "?"
 inline const QString minutesCaption = QStringLiteral("Label1"); // "Мин"
 inline const QString secondsCaption = QStringLiteral("Label2"); // "Сек"
 inline const QString sizeCaption = QStringLiteral("Label3"); // "Размер:"
+// The About box's two whose design names say something else: the maker's
+// address, a link, is its "Comments" line, and the framed panel holds the
+// program's name, version, notice and address.
+inline const QString addressLink = QStringLiteral("Comments");
+inline const QString aboutPanel = QStringLiteral("Panel1");
 
 // A window's component by its design name; a missing one ends the test run,
 // since every later step would only report the same absence.
