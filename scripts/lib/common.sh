@@ -282,7 +282,10 @@ windows_build() {
     version=$(project_version)
     qt_windows=$("$repo/scripts/build-qt-windows.sh")
     mingw_runtime=$(mingw_runtime_folder)
-    wine_environment "$(cache_folder)/wine-prefix"
+    # The prefix belongs to this build, not to the user's cache: a second
+    # checkout's tests running meanwhile would share its wineserver, and
+    # every "wineserver --wait" here would wait on the other's programs.
+    wine_environment "$windows_build_dir/wine-prefix"
     wine_dll_path "$qt_windows"
     cmake -S "$repo" -B "$windows_build_dir" -G Ninja \
         -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/mingw-w64-x86_64.cmake" -DSOUNDSIZE_QT_WINDOWS="$qt_windows" \

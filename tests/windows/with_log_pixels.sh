@@ -10,7 +10,8 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/common.sh"
 dpi=$1
 shift
-wine_environment "${WINEPREFIX:-$(cache_folder)/wine-prefix}-$dpi-dpi"
+[ -n "${WINEPREFIX:-}" ] || fail "no WINEPREFIX: run it in the Windows build's environment (windows_build)"
+wine_environment "$WINEPREFIX-$dpi-dpi"
 [ -f "$WINEPREFIX/system.reg" ] \
     || within 180 "Wine's set-up of the $dpi dpi prefix (wineboot --init)" --quiet wineboot --init
 within 60 "Wine's registry (reg add LogPixels)" \
