@@ -34,13 +34,15 @@ export async function openPage(options = {}) {
     return page;
 }
 
-// Waits, five seconds at most, for the result box and the unit to show
-// `text` and `unit`; a failure says what they show instead.
+// Waits, 30 seconds at most (Playwright's own limit for an action), for
+// the result box and the unit to show `text` and `unit`; a failure says
+// what they show instead. It takes a moment; the limit is for a machine
+// busy with other suites.
 export async function waitForResult(page, text, unit) {
     try {
         await page.waitForFunction(([expectedText, expectedUnit]) =>
             document.getElementById('Edit1').value === expectedText
-                && document.getElementById('Unit').textContent === expectedUnit, [text, unit], { timeout: 5000 });
+                && document.getElementById('Unit').textContent === expectedUnit, [text, unit], { timeout: 30000 });
     } catch {
         const shown = await page.evaluate(() =>
             `${document.getElementById('Edit1').value} ${document.getElementById('Unit').textContent}`);

@@ -23,7 +23,12 @@ test('after one visit the calculator opens and works with no network', async () 
         await press(opened, 'ArrowUp');
         await waitForResult(opened, '172,265625', 'КБ');
     }
-    assert.deepEqual(started.server.requested.slice(asked), []);
+    // Nothing but Chromium's own check of the worker's script for a newer
+    // version, which it makes by itself about a second after a navigation
+    // and outside the page's offline emulation; offline, it fails and the
+    // worker in place goes on.
+    const askedByThePage = started.server.requested.slice(asked).filter((path) => path !== '/service-worker.js');
+    assert.deepEqual(askedByThePage, []);
     await context.close();
 });
 
