@@ -203,11 +203,16 @@ start_x11() {
     # Openbox's defaults, not the user's settings; an empty file would be
     # reported in a dialog on the screen, so an empty configuration.
     echo '<openbox_config xmlns="http://openbox.org/3.4/rc"/>' >"$folder/rc.xml"
-    openbox --config-file "$folder/rc.xml" >"$folder/openbox.log" 2>&1 &
+    # Ready once it runs its start-up command: it names itself the window
+    # manager (_NET_SUPPORTING_WM_CHECK) well before that, and a window
+    # mapped in between is taken in as one that was there already, which
+    # openbox never gives the focus.
+    openbox --config-file "$folder/rc.xml" --startup "touch $folder/openbox-ready" >"$folder/openbox.log" 2>&1 &
     openbox_pid=$!
     at_exit "kill $openbox_pid 2>/dev/null"
     # Should openbox still fail, say what the X server was doing then.
-    wait_until 30 either window_manager_running "$openbox_pid" && window_manager_running \
+    wait_until 30 either "test -e '$folder/openbox-ready'" "$openbox_pid" \
+        && [ -e "$folder/openbox-ready" ] && window_manager_running \
         || fail "openbox did not start: $(cat "$folder/openbox.log")" \
                 "(Xvfb on $DISPLAY $(kill -0 "$xvfb_pid" 2>/dev/null && echo running || echo ended);" \
                 "its socket: $(ls -l "/tmp/.X11-unix/X${DISPLAY#:}" 2>&1); its log: $(cat "$folder/xvfb.log"))"
