@@ -233,6 +233,16 @@ WINDOWS_MUTANTS = [
     ("ui/Unit1.ui", "<number>59</number>\n        </property>\n        <property name=\"accessibleName\">\n          <string>Сек</string>",
      "<number>59</number>\n        </property>\n        <property name=\"accessibleName\">\n          <string>Сек.</string>",
      "the seconds' spinner named with a full stop, unlike its label"),
+    # The result box's focus mark, which only Windows' style leaves out.
+    ("ui/FittingLineEdit.cpp", "        option->state &= ~QStyle::State_ReadOnly;",
+     "        option->state |= QStyle::State_HasFocus;",
+     "the result box drawn as focused but still read-only: Windows' style shows no mark"),
+    ("ui/FittingLineEdit.cpp", "    if (hasFocus())\n        option->state &= ~QStyle::State_ReadOnly;",
+     "    if (!hasFocus())\n        option->state &= ~QStyle::State_ReadOnly;",
+     "the focus test turned round: the mark drawn on the box without the focus"),
+    ("ui/FittingLineEdit.cpp", "    QLineEdit::initStyleOption(option);\n    if (hasFocus())",
+     "    if (hasFocus())\n        option->state &= ~QStyle::State_ReadOnly;\n    QLineEdit::initStyleOption(option);\n    if (false)",
+     "the read-only state cleared before Qt fills the option in, which sets it again"),
 ]
 
 

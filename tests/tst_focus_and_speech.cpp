@@ -4,7 +4,9 @@
 
 #include <QAccessible>
 #include <QLabel>
+#include <QPainter>
 #include <QRadioButton>
+#include <QStyleOptionFrame>
 
 // Where Tab takes the focus, and what a screen reader is told: the names of
 // the controls, the focus as it moves, and each new result once.
@@ -21,6 +23,9 @@ private slots:
     void controlsHaveAccessibleNames();
     void tabIntoAGroupFocusesOnlyItsCheckedButton_data();
     void tabIntoAGroupFocusesOnlyItsCheckedButton();
+    void everyTabStopShowsItsFocus_data();
+    void everyTabStopShowsItsFocus();
+    void resultMarksItsFocusAsAnEditBoxDoes();
     void resultIsAnnouncedOncePerChange();
 };
 
@@ -170,6 +175,90 @@ void FocusAndSpeechTest::tabIntoAGroupFocusesOnlyItsCheckedButton()
     if (!listened)
         QSKIP(noAccessibilityLayer);
     QCOMPARE(focusedForAccessibility, landed);
+}
+
+void FocusAndSpeechTest::everyTabStopShowsItsFocus_data()
+{
+    QTest::addColumn<bool>("freeEntry");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("stop");
+
+    QTest::newRow("channels") << false << aboutButton << "stereo";
+    QTest::newRow("bit depths") << false << "stereo" << sixteenBits;
+    QTest::newRow("frequencies") << false << sixteenBits << hz44100;
+    QTest::newRow("free entry") << true << otherFrequency << frequencyField;
+    QTest::newRow("minutes") << false << hz44100 << "minutes";
+    QTest::newRow("seconds") << false << "minutes" << "seconds";
+    QTest::newRow("result") << false << "seconds" << resultDisplay;
+    QTest::newRow("about") << false << resultDisplay << aboutButton;
+}
+
+// A keyboard user sees where Tab went: each stop looks different once it
+// has the focus. The style may fade its mark in, so the look is waited for.
+void FocusAndSpeechTest::everyTabStopShowsItsFocus()
+{
+    QFETCH(bool, freeEntry);
+    QFETCH(QString, from);
+    QFETCH(QString, stop);
+
+    if (freeEntry)
+        click(otherFrequency);
+    child<QWidget>(from)->setFocus(Qt::TabFocusReason);
+    auto *widget = child<QWidget>(stop);
+    const QImage unfocused = widget->grab().toImage();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), widget);
+    QVERIFY2(QTest::qWaitFor([&] { return widget->grab().toImage() != unfocused; }, 5000),
+             "the focused stop looks as it did without the focus");
+}
+
+namespace {
+
+QSet<QRgb> coloursOf(const QImage &image)
+{
+    const QImage pixels = image.convertToFormat(QImage::Format_RGB32);
+    QSet<QRgb> found;
+    for (int y = 0; y < pixels.height(); ++y)
+        for (int x = 0; x < pixels.width(); ++x)
+            found.insert(pixels.pixel(x, y));
+    return found;
+}
+
+// The colours that the style gives an edit box of the widget's size only
+// while it has the focus: its focus mark, drawn as the style draws it,
+// without the widget and so without any fading in.
+QSet<QRgb> editBoxFocusMark(QWidget *widget)
+{
+    const auto panel = [widget](QStyle::State state) {
+        QStyleOptionFrame option;
+        option.initFrom(widget);
+        option.state = QStyle::State_Enabled | state;
+        option.lineWidth = widget->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, widget);
+        QImage image(widget->size(), QImage::Format_RGB32);
+        image.fill(widget->palette().color(QPalette::Window));
+        QPainter painter(&image);
+        widget->style()->drawPrimitive(QStyle::PE_PanelLineEdit, &option, &painter, nullptr);
+        return coloursOf(image);
+    };
+    return panel(QStyle::State_HasFocus) - panel({});
+}
+
+} // namespace
+
+// The result box is read-only, yet it shows the focus as an edit box does,
+// in the style's own mark, and only while it has the focus.
+void FocusAndSpeechTest::resultMarksItsFocusAsAnEditBoxDoes()
+{
+    auto *display = child<QWidget>(resultDisplay);
+    const QSet<QRgb> mark = editBoxFocusMark(display);
+    QVERIFY2(!mark.isEmpty(), "the style marks no focused edit box");
+    QVERIFY2(!coloursOf(display->grab().toImage()).intersects(mark), "the result box shows the mark without the focus");
+
+    child<QWidget>("seconds")->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), display);
+    QVERIFY2(QTest::qWaitFor([&] { return coloursOf(display->grab().toImage()).intersects(mark); }, 5000),
+             "the focused result box shows none of the style's focus mark");
 }
 
 namespace {

@@ -51,3 +51,15 @@ void FittingLineEdit::focusInEvent(QFocusEvent *event)
     // replace it all; putting the cursor back drops that selection.
     setCursorPosition(cursor);
 }
+
+// Windows' style marks a focused box by its frame, but draws a read-only
+// box's frame the same with the focus or without, and the box shows no text
+// cursor: a keyboard user who Tabs to the result would see the focus vanish.
+// Drawn as an editable box while it has the focus, it gets the same frame
+// as the spin boxes; Fusion marks it either way.
+void FittingLineEdit::initStyleOption(QStyleOptionFrame *option) const
+{
+    QLineEdit::initStyleOption(option);
+    if (hasFocus())
+        option->state &= ~QStyle::State_ReadOnly;
+}
