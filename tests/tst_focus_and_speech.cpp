@@ -194,7 +194,8 @@ void FocusAndSpeechTest::everyTabStopShowsItsFocus_data()
 }
 
 // A keyboard user sees where Tab went: each stop looks different once it
-// has the focus. The style may fade its mark in, so the look is waited for.
+// has the focus. The style may fade its mark in, so the look is waited
+// for, as long as a window may take to take the focus on a busy machine.
 void FocusAndSpeechTest::everyTabStopShowsItsFocus()
 {
     QFETCH(bool, freeEntry);
@@ -208,7 +209,7 @@ void FocusAndSpeechTest::everyTabStopShowsItsFocus()
     const QImage unfocused = widget->grab().toImage();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), widget);
-    QVERIFY2(QTest::qWaitFor([&] { return widget->grab().toImage() != unfocused; }, 5000),
+    QVERIFY2(QTest::qWaitFor([&] { return widget->grab().toImage() != unfocused; }, windowActiveWithinMs),
              "the focused stop looks as it did without the focus");
 }
 
