@@ -19,6 +19,8 @@ fresh_wine_prefix
 product="Ovrik Sound file size calculator"
 install_dir="$(winepath -u 'C:\Program Files' 2>/dev/null)/Ovrik/Sound file size calculator"
 shots=${SOUNDSIZE_SCREENSHOT_DIR:-}
+# ImageMagick takes the pictures; only this option needs it.
+[ -z "$shots" ] || install_missing_packages imagemagick
 
 # What the wizard's window shows now: its title and its controls' texts.
 page_texts() {
