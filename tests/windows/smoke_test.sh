@@ -68,16 +68,38 @@ result=$(read_result)
 [ "$result" = "30,2810668945313" ] || fail "3 min read back as \"$result\", not 30,2810668945313"
 echo "3 min, 44100 Hz, stereo, 16 bit: $result (Russian settings: a comma)"
 
-# The About box, and its address in the browser.
+# The About box, and its address in the browser. Its keys go through XTEST,
+# as from a real keyboard, to the box once it holds the keyboard focus, and
+# not to its X window by id: xdotool sends a key event to a window by id
+# (XSendEvent) whenever that window lacks the focus, deciding again for the
+# press and for the release of every key, and Wine destroys the box's X
+# window a few milliseconds after the box closes. The Escape that closes it
+# would have its release sent to that destroyed window whenever xdotool is
+# held up between the two for longer (a loaded machine), and fail with an X
+# error (BadWindow).
 xdotool key --window "$window" --delay 150 Tab space
 about=$(find_window 20 '^About the Ovrik Sound file size calculator$') \
     || fail "no About box"
-xdotool key --window "$about" --delay 150 Tab space
+about_open() { xwininfo -id "$about" 2>/dev/null | grep -q IsViewable; }
+about_focused() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$about" ]; }
+# Makes the box the window that the keyboard types into, or fails saying
+# why it is not, WHEN (the step reached) told.
+focus_about() {
+    about_open || fail "the About box closed by itself $1"
+    within 30 "activating the About box" --quiet xdotool windowactivate --sync "$about" \
+        || within 30 "focusing the About box" --quiet xdotool windowfocus --sync "$about" || true
+    wait_until 30 eval 'about_focused || ! about_open' || true
+    about_open || fail "the About box closed by itself $1"
+    about_focused || fail "the About box did not take the keyboard focus $1 (it is on $(xdotool getwindowfocus 2>&1))"
+}
+focus_about "as it opened"
+xdotool key --delay 150 Tab space
 wait_until 30 test -s "$work/opened" || true
 grep -qx 'https://ovrik.example/' "$work/opened" 2>/dev/null || fail "the browser was not handed the address"
 echo "the address went to the browser: $(cat "$work/opened")"
-xdotool key --window "$about" Escape
-wait_until 30 eval '! xwininfo -id "$about" 2>/dev/null | grep -q IsViewable' || fail "Escape did not close the About box"
+focus_about "after handing its address to the browser"
+xdotool key Escape
+wait_until 30 eval '! about_open' || fail "Escape did not close the About box"
 
 # The user sets a full stop in the regional settings; Windows announces it.
 wine reg add 'HKCU\Control Panel\International' /v sDecimal /d . /f >/dev/null 2>&1
