@@ -13,6 +13,9 @@ import sys
 import tempfile
 import time
 
+import Xlib.X
+import Xlib.display
+
 # What Orca says of a control is checked by its meaning: the control's name,
 # its role, its value and its state, each a whole word or phrase somewhere
 # in one or two consecutive utterances, in any order, since Orca 43 says
@@ -162,17 +165,20 @@ class Orca:
         self.read += len(text[:end].encode("utf-8", errors="replace"))
         return [match.group(1).strip() for match in SPOKEN.finditer(text[:end])]
 
-    def listen(self, heard_enough, at_most):
+    def listen(self, heard_enough, at_most, then_pause=True):
         """What Orca says until heard_enough(what it said) holds, and then
         until it pauses: the rest of what the same event made it say, so
         that none of it is taken for the next key's. On a loaded machine
         Orca may pause between the parts of one answer, so the answer
         decides when to stop listening, not a pause; at_most bounds the
-        wait when the answer never comes."""
+        wait when the answer never comes. Without then_pause it returns as
+        soon as heard_enough holds."""
         said, deadline = [], time.monotonic() + at_most
         while time.monotonic() < deadline and not heard_enough(said):
             said += self.utterances()
             time.sleep(0.05)
+        if not then_pause:
+            return said
         pause_ends = time.monotonic() + 0.5
         while time.monotonic() < pause_ends:
             new = self.utterances()
@@ -189,6 +195,40 @@ class Orca:
         except subprocess.TimeoutExpired:
             self.process.kill()
             self.process.wait()
+
+
+# Keys that Qt acts on as they are released: Space clicks a button then.
+# Orca 48 reads the keyboard beside the program, not before it as Orca 43
+# does, and asks which window is active as it takes a key press. When the
+# program has opened a window meanwhile (a loaded machine, Orca behind),
+# Orca announces that window as a whole and moves to its focused control
+# without a word, and the control's own focus event then changes nothing:
+# the About box is heard without its OK, as a minimal Qt program's box is
+# heard without its button. Held down until Orca has echoed it, the key
+# acts only after Orca has taken the press, as when a person presses it.
+# (Return, which the About box acts on as it is pressed, cannot be held
+# back so.)
+ACTED_ON_RELEASE = {"space"}
+
+
+def without_key_repeat():
+    """A held key repeats on the walk's X server after half a second, and
+    the repeats of a held Space would press the About box's OK too."""
+    connection = Xlib.display.Display()
+    connection.change_keyboard_control(auto_repeat_mode=Xlib.X.AutoRepeatModeOff)
+    connection.close()
+
+
+def press(key, orca):
+    """Presses the key; what Orca said while the key was down."""
+    if key not in ACTED_ON_RELEASE:
+        subprocess.run(["xdotool", "key", "--clearmodifiers", key], check=True)
+        return []
+    subprocess.run(["xdotool", "keydown", "--clearmodifiers", key], check=True)
+    try:
+        return orca.listen(lambda said: key in said, at_most=30, then_pause=False)
+    finally:
+        subprocess.run(["xdotool", "keyup", key], check=True)
 
 
 def is_in(mention, text):
@@ -241,13 +281,13 @@ def main():
         if not any("Screen reader on" in text for text in started):
             print("FAIL: Orca did not start:", started)
             return 1
+        without_key_repeat()
         # The dot as decimal separator, whatever this machine's locale.
         calculator = subprocess.Popen([program], env=dict(os.environ, LC_ALL="C.UTF-8"))
         for key, expected, forbidden in WALK:
-            if key:
-                subprocess.run(["xdotool", "key", "--clearmodifiers", key], check=True)
+            early = press(key, orca) if key else []
             # Orca echoes the key itself ("tab", "left shift"): not ours.
-            said = [text for text in orca.listen(lambda said: in_order(expected, said), at_most=30)
+            said = [text for text in early + orca.listen(lambda said: in_order(expected, early + said), at_most=30)
                     if text not in KEY_ECHOES]
             heard = " | ".join(said)
             wrong = [word for word in forbidden if re.search(r"\b" + word + r"\b", heard, re.IGNORECASE)]
