@@ -8,6 +8,7 @@ SOUNDSIZE_MAKER_ADDRESS set to the build's (CTest sets them)."""
 import fcntl
 import os
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -276,6 +277,7 @@ def main():
     orca = Orca(folder)
     calculator = None
     failures = []
+    walked = False
     try:
         started = orca.listen(lambda said: any("Screen reader on" in text for text in said), at_most=60)
         if not any("Screen reader on" in text for text in started):
@@ -297,12 +299,20 @@ def main():
                 failures.append(key)
                 print(f"FAIL {key or 'start'}: heard {heard!r}; expected {expected}"
                       + (f", without {wrong}" if wrong else ""))
+        walked = True
     finally:
         if calculator:
             calculator.terminate()
             calculator.wait(timeout=10)
         orca.stop()
         bus.terminate()
+        bus.wait(timeout=10)
+        # Orca's debug output tells why a stop was not heard (the events it
+        # met and what it made of them); a walk that passed leaves nothing.
+        if walked and not failures:
+            shutil.rmtree(folder, ignore_errors=True)
+        else:
+            print("Orca's debug output is kept in", orca.log)
     print(f"{len(WALK) - len(failures)} of {len(WALK)} stops heard as expected")
     return 1 if failures else 0
 
