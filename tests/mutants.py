@@ -192,6 +192,8 @@ MUTANTS = [
      "the two-word version line skipped when the dialog is read out"),
     ("ui/Unit2.ui", "<string>Opens in your web browser; press Space</string>", "<string>Opens in your web browser</string>",
      "the address's description no longer says how to follow it"),
+    ("ui/Unit2.cpp", "    ui->OKButton->setFocus();\n", "",
+     "the About box left to give the focus to its first control, not to OK"),
     # The About box's focus frame.
     ("ui/FocusFrameButton.cpp", "    if (hasFocus())\n        paintFocusFrame(this, QPalette::ButtonText, bevelWidth);",
      "    paintFocusFrame(this, QPalette::ButtonText, bevelWidth);", "OK framed whether or not it has the focus"),
