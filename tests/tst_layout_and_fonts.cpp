@@ -224,6 +224,14 @@ void LayoutAndFontsTest::windowIsFixedAndCentred()
     QWidget *window = form.get();
     if (aboutBox) {
         window = &about;
+        // Modal, as the program shows it (exec), over the calculator that
+        // init() has just shown. A window manager slow to map that window
+        // offers it the focus only after the box has been activated (under
+        // Wine, WM_TAKE_FOCUS makes the window it names the foreground
+        // one); blocked by the box, the calculator passes the focus on to
+        // the box, as in use. Not modal, it would take the activation back
+        // for good.
+        about.setWindowModality(Qt::ApplicationModal);
         about.show();
         about.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&about, windowActiveWithinMs));
