@@ -225,6 +225,12 @@ WINDOWS_MUTANTS = [
      "the new file list written before the old one is read: an upgrade leaves the older version's files"),
     ("resources/windows/installer.nsi.in", "InstallDirRegKey HKLM \"${UNINSTALL_KEY}\" \"InstallLocation\"\n", "",
      "an upgrade installs into the default folder, not the one the user chose"),
+    # Noto Sans's descenders reach the last row of its line under GDI (the
+    # captions' ink checks of tst_layout_and_fonts under Wine).
+    ("ui/DesignScale.cpp",
+     "    for (const QString &text : {label->text(), label->property(\"widestText\").toString()})\n"
+     "        captionHeight = std::max(captionHeight, centredCaptionRoom(label->font(), text, label->devicePixelRatioF()));\n",
+     "", "a label's caption measured as its line less the outermost rows, which cuts a descender off a room a row short"),
     # What a Windows screen reader reads (tests/windows/uia_walk.cpp).
     ("ui/ResultPanel.cpp", ": QAccessibleWidget(display, QAccessible::EditableText)",
      ": QAccessibleWidget(display, QAccessible::StaticText)",

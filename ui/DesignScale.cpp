@@ -213,7 +213,15 @@ void addLabelDemands(const QLabel *label, std::vector<Demand> &demands)
         demands.push_back({inkHeight(metrics), below, below});
         return;
     }
-    demands.push_back({inkHeight(metrics), contents.height(), label->height()});
+    // The label centres its line in its room and clips it there. The line
+    // less its outermost rows is not always enough: a font whose
+    // descenders reach the line's last row (Noto Sans under Windows' GDI)
+    // loses them to a room one row short of the line, so the ink drawn
+    // centred is looked at too.
+    int captionHeight = inkHeight(metrics);
+    for (const QString &text : {label->text(), label->property("widestText").toString()})
+        captionHeight = std::max(captionHeight, centredCaptionRoom(label->font(), text, label->devicePixelRatioF()));
+    demands.push_back({captionHeight, contents.height(), label->height()});
 
     // A caption beside child controls (the unit beside the result box) has
     // only the part to their right, and its ink stands clear of them: drawn
