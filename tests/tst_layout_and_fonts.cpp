@@ -73,10 +73,10 @@ QString cutCaption(QPushButton *button)
     // The whole window, so that the button lies where it does on the
     // screen: on a scaled one its top may fall between device pixels.
     QWidget *window = button->window();
-    const QImage withCaption = window->grab().toImage();
+    const QImage withCaption = grabAligned(window);
     const QString caption = button->text();
     button->setText(QString());
-    const QImage without = window->grab().toImage();
+    const QImage without = grabAligned(window);
     button->setText(caption);
 
     const qreal scale = withCaption.devicePixelRatio();
@@ -103,14 +103,14 @@ QString cutCaption(QPushButton *button)
 // in `drawnIn` differs from itself with its text colours made transparent.
 QRect textInk(QWidget *control, QWidget *drawnIn)
 {
-    const QImage shown = drawnIn->grab().toImage();
+    const QImage shown = grabAligned(drawnIn);
     const bool ownPalette = control->testAttribute(Qt::WA_SetPalette);
     const QPalette palette = control->palette();
     QPalette unseen = palette;
     for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
         unseen.setColor(role, Qt::transparent);
     control->setPalette(unseen);
-    const QImage without = drawnIn->grab().toImage();
+    const QImage without = grabAligned(drawnIn);
     control->setPalette(ownPalette ? palette : QPalette());
     // The control draws nothing outside itself.
     const qreal scale = shown.devicePixelRatio();
@@ -269,13 +269,6 @@ void LayoutAndFontsTest::captionsFitDesktopFonts_data()
 
 void LayoutAndFontsTest::captionsFitDesktopFonts()
 {
-#if defined(Q_OS_WIN) && QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-    // Under Wine 10 with Qt 6.8's Windows style, the control with room to
-    // spare grabs differently over its whole rectangle when only its text
-    // colours change, so its ink is no measure of its text there: not
-    // compared until that is understood.
-    QSKIP("the roomy copy's ink is not its text's under Qt 6.8's Windows style");
-#endif
     QFETCH(QString, family);
     QFETCH(int, points);
     QFETCH(bool, designedSize);
@@ -327,12 +320,12 @@ void LayoutAndFontsTest::captionsFitDesktopFonts()
     const QRect contents = panel->contentsRect();
     resultBox->hide();
     panel->setText(QString());
-    const QImage bare = panel->grab().toImage();
+    const QImage bare = grabAligned(panel);
     const qreal scale = bare.devicePixelRatio();
     const QRect deviceContents(contents.topLeft() * scale, contents.size() * scale);
     for (const QString unitText : {"кБ", "КБ", "МБ"}) {
         panel->setText(unitText);
-        const QImage drawn = panel->grab().toImage();
+        const QImage drawn = grabAligned(panel);
         int inkLeft = deviceContents.right() + 1;
         for (int y = deviceContents.top(); y <= deviceContents.bottom(); ++y)
             for (int x = deviceContents.left(); x < inkLeft; ++x)

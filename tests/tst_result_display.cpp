@@ -160,13 +160,6 @@ void ResultDisplayTest::longResultShowsWholeAtDesktopFonts_data()
 
 void ResultDisplayTest::longResultShowsWholeAtDesktopFonts()
 {
-#if defined(Q_OS_WIN) && QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-    // Under Wine 10 with Qt 6.8's Windows style, the control with room to
-    // spare grabs differently over its whole rectangle when only its text
-    // colours change, so its ink is no measure of its text there: not
-    // compared until that is understood.
-    QSKIP("the roomy copy's ink is not its text's under Qt 6.8's Windows style");
-#endif
     QFETCH(QString, family);
     QFETCH(int, points);
     const QFont previousFont = QApplication::font();
@@ -194,9 +187,9 @@ void ResultDisplayTest::longResultShowsWholeAtDesktopFonts()
     // same phase of the device pixels on a scaled screen.
     const auto drawnInk = [](QLineEdit *edit) {
         const QString text = edit->text();
-        const QImage drawn = edit->grab().toImage();
+        const QImage drawn = grabAligned(edit);
         edit->setText(QString());
-        const QImage empty = edit->grab().toImage();
+        const QImage empty = grabAligned(edit);
         edit->setText(text);
         return differingPixels(drawn, empty);
     };
@@ -208,7 +201,7 @@ void ResultDisplayTest::longResultShowsWholeAtDesktopFonts()
     wide.setText(shown);
     const QRect wholeInk = drawnInk(&wide);
 
-    const qreal scale = box->grab().devicePixelRatio();
+    const qreal scale = box->devicePixelRatio();
     const QRect inside(box->contentsRect().topLeft() * scale, box->contentsRect().size() * scale);
     QVERIFY2(ink.width() >= wholeInk.width() && ink.height() >= wholeInk.height(),
              qPrintable(QStringLiteral("%1 drawn in %2x%3 of its %4x%5 device pixels at %6 pt")

@@ -12,6 +12,7 @@
 #include <QtTest>
 
 #include <QAbstractSpinBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QObject>
@@ -22,6 +23,7 @@
 #include <QStyleOptionSpinBox>
 
 #include <memory>
+#include <new>
 #include <utility>
 
 // The calculator's components by what they are, standing for the names
@@ -71,6 +73,34 @@ inline QPoint spinBoxButtonCentre(QAbstractSpinBox *box, QStyle::SubControl butt
     option.subControls = QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown;
     option.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
     return box->style()->subControlRect(QStyle::CC_SpinBox, &option, button, box).center();
+}
+
+// A widget drawn as QWidget::grab() draws it, into pixels that start on a
+// 64-byte boundary every time. Drawn off the screen, Qt's Windows style
+// copies a line edit's border from Wine's theme with pixels that have a
+// colour but no alpha; Qt's raster engine blends an image in runs aligned
+// in memory (eight pixels with AVX2) and skips a run that is wholly
+// transparent, so such pixels come out by where the runs start. Two grabs
+// into memory placed differently then differ along that border where
+// nothing changed; aligned alike, they differ only where the drawing does.
+inline QImage grabAligned(QWidget *widget)
+{
+    constexpr std::align_val_t alignment{64};
+    // QWidget::grab's own format: opaque where the widget paints every
+    // pixel, on transparency otherwise; and its sizing of a widget not yet
+    // shown.
+    const QImage::Format format = widget->grab(QRect(0, 0, 1, 1)).toImage().format();
+    const qreal scale = widget->devicePixelRatio();
+    const QSize size = (QSizeF(widget->size()) * scale).toSize();
+    const qsizetype bytesPerLine = qsizetype(size.width()) * 4;
+    auto *pixels = static_cast<uchar *>(::operator new[](bytesPerLine * size.height(), alignment));
+    QImage image(pixels, size.width(), size.height(), bytesPerLine, format,
+                 [](void *memory) { ::operator delete[](memory, alignment); }, pixels);
+    image.setDevicePixelRatio(scale);
+    image.fill(Qt::transparent);
+    widget->render(&image, QPoint(), QRegion(widget->rect()),
+                   QWidget::DrawWindowBackground | QWidget::DrawChildren | QWidget::IgnoreMask);
+    return image;
 }
 
 // Lets the calculator's "?" button show the given About box until the
