@@ -206,10 +206,10 @@ void FocusAndSpeechTest::everyTabStopShowsItsFocus()
         click(otherFrequency);
     child<QWidget>(from)->setFocus(Qt::TabFocusReason);
     auto *widget = child<QWidget>(stop);
-    const QImage unfocused = widget->grab().toImage();
+    const QImage unfocused = grabAligned(widget);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), widget);
-    QVERIFY2(QTest::qWaitFor([&] { return widget->grab().toImage() != unfocused; }, windowActiveWithinMs),
+    QVERIFY2(QTest::qWaitFor([&] { return grabAligned(widget) != unfocused; }, windowActiveWithinMs),
              "the focused stop looks as it did without the focus");
 }
 
@@ -235,7 +235,7 @@ QSet<QRgb> editBoxFocusMark(QWidget *widget)
         option.initFrom(widget);
         option.state = QStyle::State_Enabled | state;
         option.lineWidth = widget->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, widget);
-        QImage image(widget->size(), QImage::Format_RGB32);
+        QImage image = alignedImage(widget->size(), QImage::Format_RGB32);
         image.fill(widget->palette().color(QPalette::Window));
         QPainter painter(&image);
         widget->style()->drawPrimitive(QStyle::PE_PanelLineEdit, &option, &painter, nullptr);
@@ -253,12 +253,12 @@ void FocusAndSpeechTest::resultMarksItsFocusAsAnEditBoxDoes()
     auto *display = child<QWidget>(resultDisplay);
     const QSet<QRgb> mark = editBoxFocusMark(display);
     QVERIFY2(!mark.isEmpty(), "the style marks no focused edit box");
-    QVERIFY2(!coloursOf(display->grab().toImage()).intersects(mark), "the result box shows the mark without the focus");
+    QVERIFY2(!coloursOf(grabAligned(display)).intersects(mark), "the result box shows the mark without the focus");
 
     child<QWidget>("seconds")->setFocus(Qt::TabFocusReason);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), display);
-    QVERIFY2(QTest::qWaitFor([&] { return coloursOf(display->grab().toImage()).intersects(mark); }, 5000),
+    QVERIFY2(QTest::qWaitFor([&] { return coloursOf(grabAligned(display)).intersects(mark); }, windowActiveWithinMs),
              "the focused result box shows none of the style's focus mark");
 }
 

@@ -75,27 +75,32 @@ inline QPoint spinBoxButtonCentre(QAbstractSpinBox *box, QStyle::SubControl butt
     return box->style()->subControlRect(QStyle::CC_SpinBox, &option, button, box).center();
 }
 
-// A widget drawn as QWidget::grab() draws it, into pixels that start on a
-// 64-byte boundary every time. Drawn off the screen, Qt's Windows style
-// copies a line edit's border from Wine's theme with pixels that have a
-// colour but no alpha; Qt's raster engine blends an image in runs aligned
-// in memory (eight pixels with AVX2) and skips a run that is wholly
-// transparent, so such pixels come out by where the runs start. Two grabs
-// into memory placed differently then differ along that border where
-// nothing changed; aligned alike, they differ only where the drawing does.
-inline QImage grabAligned(QWidget *widget)
+// An image whose pixels start on a 64-byte boundary, whatever the heap
+// gives. Drawn off the screen, Qt's Windows style copies a line edit's
+// border from Wine's theme with pixels that have a colour but no alpha;
+// Qt's raster engine blends an image in runs aligned in memory (eight
+// pixels with AVX2) and skips a run that is wholly transparent, so such
+// pixels come out by where the runs start. Two drawings into memory placed
+// differently then differ along that border where nothing changed; aligned
+// alike, they differ only where the drawing does.
+inline QImage alignedImage(const QSize &size, QImage::Format format)
 {
     constexpr std::align_val_t alignment{64};
+    const qsizetype bytesPerLine = qsizetype(size.width()) * 4; // the 32-bit formats of the tests
+    auto *pixels = static_cast<uchar *>(::operator new[](bytesPerLine * size.height(), alignment));
+    return QImage(pixels, size.width(), size.height(), bytesPerLine, format,
+                  [](void *memory) { ::operator delete[](memory, alignment); }, pixels);
+}
+
+// A widget drawn as QWidget::grab() draws it, into an aligned image.
+inline QImage grabAligned(QWidget *widget)
+{
     // QWidget::grab's own format: opaque where the widget paints every
     // pixel, on transparency otherwise; and its sizing of a widget not yet
     // shown.
     const QImage::Format format = widget->grab(QRect(0, 0, 1, 1)).toImage().format();
     const qreal scale = widget->devicePixelRatio();
-    const QSize size = (QSizeF(widget->size()) * scale).toSize();
-    const qsizetype bytesPerLine = qsizetype(size.width()) * 4;
-    auto *pixels = static_cast<uchar *>(::operator new[](bytesPerLine * size.height(), alignment));
-    QImage image(pixels, size.width(), size.height(), bytesPerLine, format,
-                 [](void *memory) { ::operator delete[](memory, alignment); }, pixels);
+    QImage image = alignedImage((QSizeF(widget->size()) * scale).toSize(), format);
     image.setDevicePixelRatio(scale);
     image.fill(Qt::transparent);
     widget->render(&image, QPoint(), QRegion(widget->rect()),
