@@ -50,22 +50,48 @@ std::string utf8(const std::wstring &text)
 }
 
 int failures = 0;
+// When the walk began: each failure tells how far into it it came.
+const ULONGLONG walkStart = GetTickCount64();
+
+double secondsSince(ULONGLONG start)
+{
+    return static_cast<double>(GetTickCount64() - start) / 1000;
+}
 
 void fail(const std::string &message)
 {
-    std::printf("FAIL: %s (%.1f s)\n", message.c_str(), static_cast<double>(GetTickCount64() % 1000000) / 1000);
+    std::printf("FAIL: %s (%.1f s into the walk)\n", message.c_str(), secondsSince(walkStart));
     std::fflush(stdout);
     ++failures;
 }
+
+// Whether the program's window answers a message within the limit: its
+// user interface thread is not stuck.
+bool windowAnswers()
+{
+    DWORD_PTR result = 0;
+    return SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG | SMTO_BLOCK, answerTimeLimitMs, &result) != 0;
+}
+
+// The longest a request took, and which, told at the end against the limit:
+// how near a busy machine brings the walk to it.
+ULONGLONG lastAnswer = 0;
+ULONGLONG slowestMs = 0;
+const char *slowestRequest = "none";
 
 // Says that one request has been answered, after checking that the
 // program's window still answers a message: the time limit then starts
 // again for the next.
 void answered()
 {
-    DWORD_PTR result = 0;
-    if (!SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG | SMTO_BLOCK, answerTimeLimitMs, &result))
+    if (!windowAnswers())
         fail(std::string("the program stopped answering after: ") + currentRequest.load());
+    const ULONGLONG now = GetTickCount64();
+    if (now - lastAnswer > slowestMs) {
+        slowestMs = now - lastAnswer;
+        slowestRequest = currentRequest.load();
+    }
+    lastAnswer = now;
     SetEvent(requestDone);
 }
 
@@ -484,6 +510,9 @@ DWORD WINAPI runWalk(void *)
     compare("the focus-changed events, without the windows' own and repeats", withoutRepeats(seen),
             withoutRepeats(expected));
 
+    std::printf("the slowest answer: %.1f s, to: %s (the limit: %lu s)\n", static_cast<double>(slowestMs) / 1000,
+                slowestRequest, requestTimeLimitMs / 1000);
+
     automation->RemoveAllEventHandlers();
     calculator->Release();
     controlView->Release();
@@ -528,21 +557,34 @@ int wmain(int argc, wchar_t *argv[])
     }
 
     // The walk on a thread of its own: each request it makes must be
-    // answered within the limit, or the walk stops here.
+    // answered within the limit, or the walk stops here, saying whether the
+    // program had ended, hung, or still answers its window's messages (then
+    // the request is stuck between the two processes, in UI Automation).
     requestDone = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    lastAnswer = GetTickCount64();
     HANDLE walk = CreateThread(nullptr, 0, runWalk, nullptr, 0, nullptr);
     DWORD status = 1;
     for (;;) {
-        const HANDLE waits[] = {walk, requestDone};
-        const DWORD woke = WaitForMultipleObjects(2, waits, FALSE, requestTimeLimitMs);
+        const HANDLE waits[] = {walk, requestDone, program.hProcess};
+        const DWORD woke = WaitForMultipleObjects(3, waits, FALSE, requestTimeLimitMs);
         if (woke == WAIT_OBJECT_0) {
             GetExitCodeThread(walk, &status);
             break;
         }
-        if (woke != WAIT_OBJECT_0 + 1) {
-            fail(std::string("no answer in time to: ") + currentRequest.load());
-            break;
+        if (woke == WAIT_OBJECT_0 + 1)
+            continue;
+        DWORD exitCode = 0;
+        char ended[96];
+        if (woke == WAIT_OBJECT_0 + 2 && GetExitCodeProcess(program.hProcess, &exitCode)) {
+            std::snprintf(ended, sizeof ended, "the program ended, with exit code 0x%08lx,", exitCode);
+            fail(std::string(ended) + " during: " + currentRequest.load());
+        } else {
+            fail("no answer within " + std::to_string(requestTimeLimitMs / 1000) + " s to: " + currentRequest.load()
+                 + (windowAnswers() ? "; the program's window still answers messages"
+                                    : "; the program's window answers no message either"));
         }
+        status = 1;
+        break;
     }
     TerminateProcess(program.hProcess, 0);
     WaitForSingleObject(program.hProcess, 10'000);
