@@ -29,7 +29,11 @@
 namespace {
 
 constexpr DWORD windowTimeLimitMs = 60'000;
-constexpr DWORD requestTimeLimitMs = 20'000;
+// Finding the focused element visits the whole tree, several calls between
+// the two processes for each element: on a loaded machine (eight walks at
+// once, a load of 35 on 13 cores) that takes up to 14 s, so the limit that
+// tells a hang is far above it.
+constexpr DWORD requestTimeLimitMs = 60'000;
 constexpr UINT answerTimeLimitMs = 10'000;
 
 std::wstring title;
