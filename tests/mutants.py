@@ -169,13 +169,14 @@ MUTANTS = [
     ("ui/DesignScale.cpp",
      "radio ? inkHeight(metrics)\n                                    : centredCaptionRoom(button->font(), button->text(), button->devicePixelRatioF());",
      "inkHeight(metrics);", "a button's caption measured as a whole line, which scales the design up for \"?\""),
-    ("ui/DesignScale.cpp", "for (; room < 4 * metrics.height(); ++room) {", "for (; false; ++room) {",
+    ("ui/DesignScale.cpp", "while (room < 4 * metrics.height() && !centredCaptionFitsEverywhere(font, text, room, devicePixelRatio))",
+     "while (false)",
      "a button's caption measured by its ink's height alone, wherever the centring puts it"),
     ("ui/DesignScale.cpp", "button->text(), button->devicePixelRatioF());", "button->text(), 1.0);",
      "a button's caption measured in logical pixels on a scaled screen"),
     ("ui/DesignScale.cpp", "phase < 8 && std::fmod", "phase < 1 && std::fmod",
      "a button's top between device pixels never tried"),
-    ("ui/DesignScale.cpp", "if (std::all_of(phases.begin()", "if (std::any_of(phases.begin()",
+    ("ui/DesignScale.cpp", "return std::all_of(phases.begin()", "return std::any_of(phases.begin()",
      "a room that fits one phase taken for all"),
     ("ui/DesignScale.cpp", "const int margin = 4 * metrics.height();", "const int margin = 0;",
      "the measuring canvas's edge cutting the ink as the room does"),
@@ -229,7 +230,8 @@ WINDOWS_MUTANTS = [
     # captions' ink checks of tst_layout_and_fonts under Wine).
     ("ui/DesignScale.cpp",
      "    for (const QString &text : {label->text(), label->property(\"widestText\").toString()})\n"
-     "        captionHeight = std::max(captionHeight, centredCaptionRoom(label->font(), text, label->devicePixelRatioF()));\n",
+     "        if (!centredCaptionFitsEverywhere(label->font(), text, contents.height(), label->devicePixelRatioF()))\n"
+     "            captionHeight = std::max(captionHeight, centredCaptionRoom(label->font(), text, label->devicePixelRatioF()));\n",
      "", "a label's caption measured as its line less the outermost rows, which cuts a descender off a room a row short"),
     # What a Windows screen reader reads (tests/windows/uia_walk.cpp).
     ("ui/ResultPanel.cpp", ": QAccessibleWidget(display, QAccessible::EditableText)",

@@ -88,29 +88,34 @@ bool centredCaptionFits(const QFont &font, const QString &text, int room, int ph
            == drawnText(font, text, canvas, roomRect, Qt::AlignCenter | Qt::TextDontClip, devicePixelRatio);
 }
 
+// Whether a caption drawn centred keeps all its ink in a room `room`
+// pixels high wherever the room's logical top falls among device pixels:
+// on a scaled screen it may fall between them, and each such phase is
+// tried, up to eight of them.
+bool centredCaptionFitsEverywhere(const QFont &font, const QString &text, int room, qreal devicePixelRatio)
+{
+    std::vector<int> phases{0};
+    for (int phase = 1; phase < 8 && std::fmod(phase * devicePixelRatio, 1.0) != 0; ++phase)
+        phases.push_back(phase);
+    return std::all_of(phases.begin(), phases.end(), [&](int phase) {
+        return centredCaptionFits(font, text, room, phase, devicePixelRatio);
+    });
+}
+
 // The height a push button's contents need to show its caption whole. A
 // short caption ("?") needs less than a whole line, and Windows' styles
 // leave a small button little more. The font's metrics, in whole logical
 // pixels, cannot tell where the ink's outermost rows of device pixels fall
-// on a scaled screen, so the caption is drawn there and looked at. A
-// button's logical top may fall between device pixels: each such phase is
-// tried, up to eight of them.
+// on a scaled screen, so the caption is drawn there and looked at.
 int centredCaptionRoom(const QFont &font, const QString &text, qreal devicePixelRatio)
 {
     const QFontMetrics metrics(font);
     const QRect ink = metrics.tightBoundingRect(text);
     if (ink.isEmpty())
         return 0;
-    std::vector<int> phases{0};
-    for (int phase = 1; phase < 8 && std::fmod(phase * devicePixelRatio, 1.0) != 0; ++phase)
-        phases.push_back(phase);
     int room = std::max(1, ink.height() - 2);
-    for (; room < 4 * metrics.height(); ++room) {
-        if (std::all_of(phases.begin(), phases.end(), [&](int phase) {
-                return centredCaptionFits(font, text, room, phase, devicePixelRatio);
-            }))
-            break;
-    }
+    while (room < 4 * metrics.height() && !centredCaptionFitsEverywhere(font, text, room, devicePixelRatio))
+        ++room;
     return room;
 }
 
@@ -218,9 +223,13 @@ void addLabelDemands(const QLabel *label, std::vector<Demand> &demands)
     // descenders reach the line's last row (Noto Sans under Windows' GDI)
     // loses them to a room one row short of the line, so the ink drawn
     // centred is looked at too.
+    // A room that keeps the caption whole meets the demand already, so the
+    // room the caption needs is looked for only where this one cuts it:
+    // each look draws the caption, and the window is built at start-up.
     int captionHeight = inkHeight(metrics);
     for (const QString &text : {label->text(), label->property("widestText").toString()})
-        captionHeight = std::max(captionHeight, centredCaptionRoom(label->font(), text, label->devicePixelRatioF()));
+        if (!centredCaptionFitsEverywhere(label->font(), text, contents.height(), label->devicePixelRatioF()))
+            captionHeight = std::max(captionHeight, centredCaptionRoom(label->font(), text, label->devicePixelRatioF()));
     demands.push_back({captionHeight, contents.height(), label->height()});
 
     // A caption beside child controls (the unit beside the result box) has
