@@ -410,7 +410,8 @@ debian13_root() {
         | sha256sum | cut -c1-16)
     root=$(cache_folder)/debian13-$digest
     if [ ! -d "$root" ]; then
-        install_missing_packages mmdebstrap
+        # Its messages to stderr: what this prints is the root's folder.
+        install_missing_packages mmdebstrap >&2
         echo "Making a Debian 13 root in $root (once)" >&2
         mkdir -p "$(cache_folder)"
         as_root rm -rf "$root.new"
