@@ -48,20 +48,6 @@ private:
     int margin;
 };
 
-// The rows of device pixels in which two images of one size differ.
-int differingRows(const QImage &one, const QImage &other)
-{
-    int top = one.height();
-    int bottom = -1;
-    for (int y = 0; y < one.height(); ++y)
-        for (int x = 0; x < one.width(); ++x)
-            if (one.pixel(x, y) != other.pixel(x, y)) {
-                top = std::min(top, y);
-                bottom = std::max(bottom, y);
-            }
-    return bottom - top + 1;
-}
-
 // Whether a push button draws its caption whole: in as many rows as the
 // font's ink for it drawn unclipped at the same scale, found where the
 // window differs from itself without the button's caption. Says what was
@@ -92,8 +78,8 @@ QString cutCaption(QPushButton *button)
     painter.drawText(QRect(QPoint(), room), Qt::AlignCenter, caption);
     painter.end();
 
-    const int drawnRows = differingRows(withCaption, without);
-    const int inkRows = differingRows(unclipped, blank);
+    const int drawnRows = differingPixels(withCaption, without).height();
+    const int inkRows = differingPixels(unclipped, blank).height();
     if (drawnRows >= inkRows)
         return {};
     return QStringLiteral("%1: %2 of %3 rows drawn").arg(caption).arg(drawnRows).arg(inkRows);
@@ -115,12 +101,7 @@ QRect textInk(QWidget *control, QWidget *drawnIn)
     // The control draws nothing outside itself.
     const qreal scale = shown.devicePixelRatio();
     const QRect area = QRect(control->mapTo(drawnIn, QPoint()) * scale, control->size() * scale) & shown.rect();
-    QRect ink;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            if (shown.pixel(x, y) != without.pixel(x, y))
-                ink |= QRect(x, y, 1, 1);
-    return ink;
+    return differingPixels(shown, without, area);
 }
 
 // The same kind of control as `control`, with its font, text and alignment,
@@ -325,14 +306,9 @@ void LayoutAndFontsTest::captionsFitDesktopFonts()
     const QRect deviceContents(contents.topLeft() * scale, contents.size() * scale);
     for (const QString unitText : {"кБ", "КБ", "МБ"}) {
         panel->setText(unitText);
-        const QImage drawn = grabAligned(panel);
-        int inkLeft = deviceContents.right() + 1;
-        for (int y = deviceContents.top(); y <= deviceContents.bottom(); ++y)
-            for (int x = deviceContents.left(); x < inkLeft; ++x)
-                if (drawn.pixel(x, y) != bare.pixel(x, y))
-                    inkLeft = x;
-        QVERIFY2(inkLeft <= deviceContents.right(), qPrintable(unitText + " drew nothing"));
-        const qreal clearance = inkLeft / scale - (resultBox->geometry().right() + 1);
+        const QRect ink = differingPixels(grabAligned(panel), bare, deviceContents);
+        QVERIFY2(!ink.isEmpty(), qPrintable(unitText + " drew nothing"));
+        const qreal clearance = ink.left() / scale - (resultBox->geometry().right() + 1);
         QVERIFY2(clearance >= 2,
                  qPrintable(QStringLiteral("%1: ink %2 px from the result box").arg(unitText).arg(clearance)));
     }

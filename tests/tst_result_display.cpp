@@ -5,21 +5,6 @@
 #include <QAccessible>
 #include <QLineEdit>
 
-namespace {
-
-// The device pixels in which two images of one size differ, as a rectangle.
-QRect differingPixels(const QImage &one, const QImage &other)
-{
-    QRect found;
-    for (int y = 0; y < one.height(); ++y)
-        for (int x = 0; x < one.width(); ++x)
-            if (one.pixel(x, y) != other.pixel(x, y))
-                found |= QRect(x, y, 1, 1);
-    return found;
-}
-
-} // namespace
-
 // The result box: a display on any colour scheme, the unit boundary and the
 // longest result, the reading with its unit and the exact count of bytes,
 // and the decimal separator of the locale.

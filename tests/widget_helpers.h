@@ -108,6 +108,22 @@ inline QImage grabAligned(QWidget *widget)
     return image;
 }
 
+// The device pixels within `area` in which two images of one size differ,
+// as a rectangle: where a drawing changed.
+inline QRect differingPixels(const QImage &one, const QImage &other, const QRect &area)
+{
+    QRect found;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (one.pixel(x, y) != other.pixel(x, y))
+                found |= QRect(x, y, 1, 1);
+    return found;
+}
+inline QRect differingPixels(const QImage &one, const QImage &other)
+{
+    return differingPixels(one, other, one.rect());
+}
+
 // Lets the calculator's "?" button show the given About box until the
 // returned guard goes, however the check ends: a check that returns early
 // would otherwise leave the program's pointer on a box already destroyed.
