@@ -18,9 +18,10 @@ documents=(README.md "$guide")
 cd "$repo"
 
 # Its own checkout, not one that it lies inside of (an unpacked source
-# package in someone's clone).
+# package in someone's clone), nor a worktree whose repository is out of
+# reach (in the Debian 13 root, which mounts only the tree itself).
 if [ "$(git rev-parse --show-toplevel 2>/dev/null)" != "$(pwd -P)" ]; then
-    echo "SKIP: $repo is not a git checkout, so there is no list of the tree's files to check against"
+    echo "SKIP: git has no list of the files in $repo (not a checkout of its own, or its repository out of reach)"
     exit 77
 fi
 files=()
