@@ -52,7 +52,8 @@ problem() {
 path_words() {
     local text word
     text=$(cat)
-    { grep -o "\`[^\`]*\`" <<<"$text" | tr -d "\`" || true; grep '^    ' <<<"$text" || true; } \
+    # A code span may go on over a line's end.
+    { tr '\n' ' ' <<<"$text" | grep -o "\`[^\`]*\`" | tr -d "\`" || true; grep '^    ' <<<"$text" || true; } \
         | tr -s ' \t' '\n' \
         | while IFS= read -r word; do
             word=${word#*[A-Z_]=}
