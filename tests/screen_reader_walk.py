@@ -1,7 +1,9 @@
 #!/usr/bin/python3
 """Walks the calculator with the keyboard under Orca and checks what Orca
-says after each key. Run by screen_reader_test.sh, inside a session bus and
-on an X display with a window manager.
+says after each key; the walk ends at the first key after which Orca did
+not say what it should, with what it said instead. Run by
+screen_reader_test.sh, inside a session bus and on an X display with a
+window manager.
 
 Usage: screen_reader_walk.py program, with SOUNDSIZE_MAKER_NOTICE and
 SOUNDSIZE_MAKER_ADDRESS set to the build's (CTest sets them)."""
@@ -134,6 +136,15 @@ if debug.debugFile:
 KEY_ECHOES = ("tab", "left shift", "space", "return")
 SKIPPED = 77  # CTest's SKIP_RETURN_CODE for this test
 
+# How long Orca may take to start, and to say what a stop should make it
+# say (ample on a machine with a load of 40); how long it may go on
+# talking after that before the walk moves on regardless. The walk ends at
+# its first wrong stop: after a focus that went astray every later stop is
+# wrong too, and waiting each of them out told nothing more.
+START_LIMIT = 60
+STOP_LIMIT = 30
+PAUSE_LIMIT = 5
+
 SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*?)' ?(?:\{.*\})?$", re.MULTILINE)
 
 
@@ -166,22 +177,26 @@ class Orca:
         self.read += len(text[:end].encode("utf-8", errors="replace"))
         return [match.group(1).strip() for match in SPOKEN.finditer(text[:end])]
 
-    def listen(self, heard_enough, at_most, then_pause=True):
+    def listen(self, heard_enough, until, then_pause=True, gone=lambda: None):
         """What Orca says until heard_enough(what it said) holds, and then
         until it pauses: the rest of what the same event made it say, so
         that none of it is taken for the next key's. On a loaded machine
         Orca may pause between the parts of one answer, so the answer
-        decides when to stop listening, not a pause; at_most bounds the
-        wait when the answer never comes. Without then_pause it returns as
-        soon as heard_enough holds."""
-        said, deadline = [], time.monotonic() + at_most
-        while time.monotonic() < deadline and not heard_enough(said):
+        decides when to stop listening, not a pause; until (a time on
+        time.monotonic()) bounds the wait when the answer never comes, and
+        gone() (what has ended, or None) cuts it short when no answer can
+        come any more. Without then_pause it returns as soon as heard_enough
+        holds."""
+        said = []
+        while time.monotonic() < until and not heard_enough(said) and not gone():
             said += self.utterances()
             time.sleep(0.05)
-        if not then_pause:
+        said += self.utterances()
+        if not then_pause or not heard_enough(said):
             return said
-        pause_ends = time.monotonic() + 0.5
-        while time.monotonic() < pause_ends:
+        # Bounded too, should Orca never fall silent.
+        pause_ends, latest = time.monotonic() + 0.5, time.monotonic() + PAUSE_LIMIT
+        while time.monotonic() < min(pause_ends, latest):
             new = self.utterances()
             if new:
                 said += new
@@ -189,13 +204,18 @@ class Orca:
             time.sleep(0.05)
         return said
 
-    def stop(self):
-        self.process.terminate()
-        try:
-            self.process.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
-            self.process.wait()
+
+def end(process):
+    """Ends a process the walk started, killing it if it will not go: a
+    process left behind would outlive the walk (an Orca left running makes
+    every later walk of this user skip)."""
+    if process.poll() is None:
+        process.terminate()
+    try:
+        process.wait(timeout=5)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
 
 
 # Keys that Qt acts on as they are released: Space clicks a button then.
@@ -220,14 +240,14 @@ def without_key_repeat():
     connection.close()
 
 
-def press(key, orca):
+def press(key, orca, until, gone):
     """Presses the key; what Orca said while the key was down."""
     if key not in ACTED_ON_RELEASE:
         subprocess.run(["xdotool", "key", "--clearmodifiers", key], check=True)
         return []
     subprocess.run(["xdotool", "keydown", "--clearmodifiers", key], check=True)
     try:
-        return orca.listen(lambda said: key in said, at_most=30, then_pause=False)
+        return orca.listen(lambda said: key in said, until, then_pause=False, gone=gone)
     finally:
         subprocess.run(["xdotool", "keyup", key], check=True)
 
@@ -251,6 +271,45 @@ def in_order(expected, heard):
     return True
 
 
+def spoken(utterances):
+    """What Orca said of the program: without its echoes of the keys
+    ("tab", "left shift")."""
+    return [text for text in utterances if text not in KEY_ECHOES]
+
+
+def walk(orca, calculator, began):
+    """Walks the calculator, key by key, until the first stop at which
+    Orca did not say what it should; whether every stop was heard."""
+    def gone():
+        for name, process in (("the calculator", calculator), ("Orca", orca.process)):
+            if process.poll() is not None:
+                return f"{name} ended with status {process.returncode}"
+        return None
+
+    for number, (key, expected, forbidden) in enumerate(WALK, 1):
+        stop_began = time.monotonic()
+        until = stop_began + STOP_LIMIT
+        early = press(key, orca, until, gone) if key else []
+        heard_all = early + orca.listen(lambda said: in_order(expected, spoken(early + said)), until, gone=gone)
+        said = spoken(heard_all)
+        heard = " | ".join(said)
+        wrong = [word for word in forbidden if re.search(r"\b" + word + r"\b", heard, re.IGNORECASE)]
+        name = key or "start"
+        if in_order(expected, said) and not wrong:
+            print(f"ok   {number:2} {name}: {heard}")
+            continue
+        # Everything Orca said from this stop's key on, its echoes too: they
+        # tell whether Orca took the key at all.
+        waited = time.monotonic() - stop_began
+        print(f"FAIL {number:2} {name}, {time.monotonic() - began:.0f} s into the walk: heard {' | '.join(heard_all)!r}"
+              f" in {waited:.1f} s; expected {expected}" + (f", without {wrong}" if wrong else "")
+              + (f"; {gone()}" if gone() else ""))
+        print(f"The walk ended at stop {number} of {len(WALK)}; the later stops were not walked")
+        return False
+    print(f"{len(WALK)} of {len(WALK)} stops heard as expected, in {time.monotonic() - began:.0f} s")
+    return True
+
+
 def main():
     program = sys.argv[1]
     # Orca runs once per user: it will not start beside another. Suites run
@@ -259,10 +318,17 @@ def main():
     # runs while the lock is held is then the user's own, which someone may
     # be listening to, and is never replaced.
     lock = open(os.path.join(tempfile.gettempdir(), f"soundsize-screen-reader-{os.getuid()}.lock"), "w")
-    fcntl.flock(lock, fcntl.LOCK_EX)
+    try:
+        fcntl.flock(lock, fcntl.LOCK_EX | fcntl.LOCK_NB)
+    except BlockingIOError:
+        waited_from = time.monotonic()
+        print("Waiting for another suite's screen-reader walk to end", flush=True)
+        fcntl.flock(lock, fcntl.LOCK_EX)
+        print(f"... waited {time.monotonic() - waited_from:.0f} s")
     if subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"], stdout=subprocess.DEVNULL).returncode == 0:
         print("SKIP: an Orca of this user is running already; this test does not replace it")
         return SKIPPED
+    began = time.monotonic()
     folder = tempfile.mkdtemp(prefix="screen-reader-")
     # The accessibility bus's socket in a folder of this walk's own: without
     # XDG_RUNTIME_DIR it would be ~/.cache/at-spi/bus, one path for every
@@ -276,45 +342,31 @@ def main():
                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     orca = Orca(folder)
     calculator = None
-    failures = []
-    walked = False
+    passed = False
     try:
-        started = orca.listen(lambda said: any("Screen reader on" in text for text in said), at_most=60)
+        started = orca.listen(lambda said: any("Screen reader on" in text for text in said),
+                              time.monotonic() + START_LIMIT,
+                              gone=lambda: orca.process.poll() is not None)
         if not any("Screen reader on" in text for text in started):
-            print("FAIL: Orca did not start:", started)
+            print(f"FAIL: Orca did not start in {time.monotonic() - began:.0f} s"
+                  + (f" (it ended with status {orca.process.returncode})" if orca.process.poll() is not None else "")
+                  + f"; it said {started}")
             return 1
         without_key_repeat()
         # The dot as decimal separator, whatever this machine's locale.
         calculator = subprocess.Popen([program], env=dict(os.environ, LC_ALL="C.UTF-8"))
-        for key, expected, forbidden in WALK:
-            early = press(key, orca) if key else []
-            # Orca echoes the key itself ("tab", "left shift"): not ours.
-            said = [text for text in early + orca.listen(lambda said: in_order(expected, early + said), at_most=30)
-                    if text not in KEY_ECHOES]
-            heard = " | ".join(said)
-            wrong = [word for word in forbidden if re.search(r"\b" + word + r"\b", heard, re.IGNORECASE)]
-            if in_order(expected, said) and not wrong:
-                print(f"ok   {key or 'start'}: {heard}")
-            else:
-                failures.append(key)
-                print(f"FAIL {key or 'start'}: heard {heard!r}; expected {expected}"
-                      + (f", without {wrong}" if wrong else ""))
-        walked = True
+        passed = walk(orca, calculator, began)
     finally:
-        if calculator:
-            calculator.terminate()
-            calculator.wait(timeout=10)
-        orca.stop()
-        bus.terminate()
-        bus.wait(timeout=10)
+        for process in (calculator, orca.process, bus):
+            if process:
+                end(process)
         # Orca's debug output tells why a stop was not heard (the events it
         # met and what it made of them); a walk that passed leaves nothing.
-        if walked and not failures:
+        if passed:
             shutil.rmtree(folder, ignore_errors=True)
         else:
             print("Orca's debug output is kept in", orca.log)
-    print(f"{len(WALK) - len(failures)} of {len(WALK)} stops heard as expected")
-    return 1 if failures else 0
+    return 0 if passed else 1
 
 
 if __name__ == "__main__":
