@@ -152,6 +152,8 @@ private slots:
     void enterCloses();
     void focusIsFramedOnTheFocusedControlOnly();
     void pointerOverAddressAndPanel();
+    void contrastRatioMatchesPublishedPairs_data();
+    void contrastRatioMatchesPublishedPairs();
     void addressReadsOnEveryColourScheme_data();
     void addressReadsOnEveryColourScheme();
     void keyboardLeavesAddressColour();
@@ -327,6 +329,47 @@ void AboutBoxTest::pointerOverAddressAndPanel()
     box->hide();
     QVERIFY(showBox());
     QCOMPARE(addressColour(), QColor(0, 0, 255));
+}
+
+void AboutBoxTest::contrastRatioMatchesPublishedPairs_data()
+{
+    QTest::addColumn<QColor>("text");
+    QTest::addColumn<QColor>("background");
+    // As contrast checkers give it, to two decimals.
+    QTest::addColumn<double>("ratio");
+    QTest::addColumn<bool>("legible");
+
+    const QColor white(255, 255, 255);
+    const QColor black(0, 0, 0);
+    QTest::newRow("black on white") << black << white << 21.0 << true;
+    QTest::newRow("white on black") << white << black << 21.0 << true;
+    QTest::newRow("white on itself") << white << white << 1.0 << false;
+    // Zero luminance on zero: the ratio needs its flare term to be 1 here.
+    QTest::newRow("black on itself") << black << black << 1.0 << false;
+    // The lightest grey that reads on white, and the next one, which does
+    // not: each moves across 4.5:1 when the channels are not linearised or
+    // the flare term is left out.
+    QTest::newRow("#767676 on white") << QColor(0x76, 0x76, 0x76) << white << 4.54 << true;
+    QTest::newRow("#777777 on white") << QColor(0x77, 0x77, 0x77) << white << 4.48 << false;
+    // Pure colours, where the channels' weights tell; greys weigh the same
+    // under any weights that add up to one.
+    QTest::newRow("#0000FF on white") << QColor(0, 0, 255) << white << 8.59 << true;
+    QTest::newRow("#008000 on white") << QColor(0, 128, 0) << white << 5.14 << true;
+    QTest::newRow("#FF0000 on white") << QColor(255, 0, 0) << white << 4.0 << false;
+}
+
+void AboutBoxTest::contrastRatioMatchesPublishedPairs()
+{
+    // The address's legibility is judged with contrastRatio: it must be
+    // WCAG's, not merely agree with itself.
+    QFETCH(QColor, text);
+    QFETCH(QColor, background);
+    QFETCH(double, ratio);
+    QFETCH(bool, legible);
+    const double measured = contrastRatio(text, background);
+    QVERIFY2(std::abs(measured - ratio) <= 0.005, qPrintable(QString::number(measured, 'f', 4)));
+    QCOMPARE(contrastRatio(background, text), measured);
+    QCOMPARE(measured >= legibleContrast, legible);
 }
 
 void AboutBoxTest::addressReadsOnEveryColourScheme_data()
