@@ -69,6 +69,20 @@ MUTANTS = [
      "the C library asked for 17 significant digits, not 18, before the cut to 15"),
     ("core/sound_size.cpp", "if (errno == ERANGE && (value == 0 || std::isinf(value)))", "if (errno == ERANGE)",
      "a subnormal reading by strtod taken for an underflow to zero"),
+    # The reader of the core's tables of cases, which the core's tests take
+    # their rows from (tst_case_table checks it on tables of its own).
+    ("tests/case_table.h",
+     "        if (end < 0)\n            return fail(lineNumber, QStringLiteral(\"the last line has no newline at its end\"));",
+     "        if (end < 0)\n            break;", "a table's last case dropped where the file does not end in a newline"),
+    ("tests/case_table.h", "        if (line.startsWith('#'))\n            continue;",
+     "        if (line.contains('#'))\n            continue;", "a case whose text holds a '#' taken for a comment"),
+    ("tests/case_table.h", "        if (line.isEmpty())\n            return fail(lineNumber, QStringLiteral(\"a blank line\"));",
+     "        if (line.isEmpty())\n            continue;", "a blank line passed over, where a case may have been lost"),
+    ("tests/case_table.h",
+     "            return fail(lineNumber, QStringLiteral(\"%1 fields where the columns are %2\").arg(fields.size()).arg(header.size()));",
+     "            continue;", "a case with a field too few or too many passed over"),
+    ("tests/case_table.h", "            bytes += char(high * 16 + low);\n            at += 3;",
+     "            bytes += char(high * 16 + low);\n            at += 2;", "the second digit of a \\xHH escape read again as text"),
     # The spin boxes.
     ("ui/StepSpinBox.cpp", "QSpinBox::stepBy(std::clamp(steps, -1, 1));", "QSpinBox::stepBy(steps);",
      "Qt's steps of ten with Ctrl let through"),
@@ -316,6 +330,15 @@ WEB_MUTANTS = [
      "the page's worker clearing out old caches clears its own too"),
     ("web/core_module.cpp", "return frequency ? *frequency : std::nan(\"\");", "return frequency.value_or(1);",
      "the module reads an unreadable free entry as 1 itself"),
+    # The page's reader of the core's tables of cases, which core_cases.test.mjs
+    # checks on tables of its own.
+    ("web/tests/case_table.mjs", "        if (end < 0)\n            throw fail('the last line has no newline at its end');",
+     "        if (end < 0)\n            break;", "the web tests' last case dropped where the file does not end in a newline"),
+    ("web/tests/case_table.mjs", "        if (line.startsWith('#'))\n            continue;",
+     "        if (line.includes('#'))\n            continue;", "a case whose text holds a '#' taken for a comment by the web tests"),
+    ("web/tests/case_table.mjs",
+     "            throw fail(`${fields.length} fields where the columns are ${header.length}`);",
+     "            continue;", "a case with a field too few or too many passed over by the web tests"),
     ("web/site/core.js", "readFrequency(textBytes, textBytes.length, separatorBytes, separatorBytes.length)",
      "readFrequency(textBytes, textBytes.length, separatorBytes, separator.length)",
      "a separator's length in UTF-16 units instead of bytes"),
