@@ -351,7 +351,8 @@ def run(command, cwd, log):
 
 def main():
     repo = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-    scratch = sys.argv[1] if len(sys.argv) > 1 else tempfile.mkdtemp(prefix="soundsize-mutants-")
+    # Absolute, since the builds and tests run from folders inside it.
+    scratch = os.path.abspath(sys.argv[1]) if len(sys.argv) > 1 else tempfile.mkdtemp(prefix="soundsize-mutants-")
     wanted = sys.argv[2] if len(sys.argv) > 2 else ""
     source = os.path.join(scratch, "source")
     build = os.path.join(scratch, "build")
