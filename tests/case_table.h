@@ -115,7 +115,7 @@ inline std::optional<QVariant> value(const QByteArray &bytes, Kind kind, QString
 {
     static const QRegularExpression integer(QStringLiteral("^-?[0-9]+$"));
     static const QRegularExpression number(QStringLiteral("^-?[0-9]+(\\.[0-9]+)?([eE][+-]?[0-9]+)?$"));
-    const QString written = QString::fromLatin1(bytes);
+    const QString written = QString::fromUtf8(bytes);
     switch (kind) {
     case Kind::Integer: {
         int read = 0;
