@@ -88,8 +88,10 @@ bool roundUp(char *digit, int count)
 }
 
 // The value's first 18 significant digits, correctly rounded with ties to
-// even: the library's scientific form "d.ddddddddddddddddde±x", whose point
-// is the C library's locale's, of one byte or more, with snprintf.
+// even, from the library's scientific form "d.ddddddddddddddddde±x":
+// std::to_chars's where the C++ library has it, snprintf's otherwise, whose
+// point is the C library's locale's, of one byte or more. Either way the
+// digits are read from the form's two ends, around whatever point it has.
 void digits18(double value, DecimalDigits &digits)
 {
     char scientific[48];
@@ -110,10 +112,10 @@ void digits18(double value, DecimalDigits &digits)
 }
 
 // The number that `number` writes ("-12.5e-3": already checked, with "." as
-// its separator), correctly rounded; std::nullopt when it is too large for
-// a double, and zero or a subnormal when too small. strtod is given the
-// same text with the C library's own decimal point, so that the program's
-// locale cannot change the reading.
+// its separator), correctly rounded, a subnormal too; std::nullopt when it
+// is too large or too small for any double, which the caller tells apart.
+// strtod is given the same text with the C library's own decimal point, so
+// that the program's locale cannot change the reading.
 std::optional<double> readDecimal(const std::string &number)
 {
 #if SOUNDSIZE_FLOAT_CHARCONV

@@ -69,6 +69,20 @@ MUTANTS = [
      "the C library asked for 17 significant digits, not 18, before the cut to 15"),
     ("core/sound_size.cpp", "if (errno == ERANGE && (value == 0 || std::isinf(value)))", "if (errno == ERANGE)",
      "a subnormal reading by strtod taken for an underflow to zero"),
+    # The reader of the core's tables of cases, which the core's tests take
+    # their rows from (tst_case_table checks it on tables of its own).
+    ("tests/case_table.h",
+     "        if (end < 0)\n            return fail(lineNumber, QStringLiteral(\"the last line has no newline at its end\"));",
+     "        if (end < 0)\n            break;", "a table's last case dropped where the file does not end in a newline"),
+    ("tests/case_table.h", "        if (line.startsWith('#'))\n            continue;",
+     "        if (line.contains('#'))\n            continue;", "a case whose text holds a '#' taken for a comment"),
+    ("tests/case_table.h", "        if (line.isEmpty())\n            return fail(lineNumber, QStringLiteral(\"a blank line\"));",
+     "        if (line.isEmpty())\n            continue;", "a blank line passed over, where a case may have been lost"),
+    ("tests/case_table.h",
+     "            return fail(lineNumber, QStringLiteral(\"%1 fields where the columns are %2\").arg(fields.size()).arg(header.size()));",
+     "            continue;", "a case with a field too few or too many passed over"),
+    ("tests/case_table.h", "            bytes += char(high * 16 + low);\n            at += 3;",
+     "            bytes += char(high * 16 + low);\n            at += 2;", "the second digit of a \\xHH escape read again as text"),
     # The spin boxes.
     ("ui/StepSpinBox.cpp", "QSpinBox::stepBy(std::clamp(steps, -1, 1));", "QSpinBox::stepBy(steps);",
      "Qt's steps of ten with Ctrl let through"),
@@ -148,6 +162,18 @@ MUTANTS = [
      "centred before the window manager's frame exists"),
     ("ui/LegibleColour.cpp", "if (contrastRatio(wanted, background) >= legibleContrast)", "if (contrastRatio(wanted, background) >= 1)",
      "pure blue kept on a dark scheme"),
+    ("ui/LegibleColour.cpp",
+     "return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);",
+     "return channel;", "the contrast taken from the colours' stored values, not linearised"),
+    ("ui/LegibleColour.cpp",
+     "return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);",
+     "return std::pow(channel, 2.2);", "sRGB's curve taken as a plain power of 2.2"),
+    ("ui/LegibleColour.cpp",
+     "return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) + 0.0722 * linear(colour.blueF());",
+     "return 0.299 * linear(colour.redF()) + 0.587 * linear(colour.greenF()) + 0.114 * linear(colour.blueF());",
+     "the luminance weighted as television's luma (Rec. 601), not sRGB's"),
+    ("ui/LegibleColour.cpp", "return (std::max(one, other) + 0.05) / (std::min(one, other) + 0.05);",
+     "return std::max(one, other) / std::min(one, other);", "the contrast ratio without its flare term"),
     ("ui/Unit2.cpp", "if (mouse->button() == Qt::LeftButton && ui->Comments->rect().contains(mouse->position().toPoint()))",
      "if (mouse->button() == Qt::LeftButton)", "a release outside the address after a press on it still opens it"),
     ("ui/Unit2.cpp", "    QDesktopServices::openUrl(QUrl(ui->Comments->text()));",
@@ -309,6 +335,15 @@ WEB_MUTANTS = [
      "the page's worker clearing out old caches clears its own too"),
     ("web/core_module.cpp", "return frequency ? *frequency : std::nan(\"\");", "return frequency.value_or(1);",
      "the module reads an unreadable free entry as 1 itself"),
+    # The page's reader of the core's tables of cases, which core_cases.test.mjs
+    # checks on tables of its own.
+    ("web/tests/case_table.mjs", "        if (end < 0)\n            throw fail('the last line has no newline at its end');",
+     "        if (end < 0)\n            break;", "the web tests' last case dropped where the file does not end in a newline"),
+    ("web/tests/case_table.mjs", "        if (line.startsWith('#'))\n            continue;",
+     "        if (line.includes('#'))\n            continue;", "a case whose text holds a '#' taken for a comment by the web tests"),
+    ("web/tests/case_table.mjs",
+     "            throw fail(`${fields.length} fields where the columns are ${header.length}`);",
+     "            continue;", "a case with a field too few or too many passed over by the web tests"),
     ("web/site/core.js", "readFrequency(textBytes, textBytes.length, separatorBytes, separatorBytes.length)",
      "readFrequency(textBytes, textBytes.length, separatorBytes, separator.length)",
      "a separator's length in UTF-16 units instead of bytes"),
@@ -321,7 +356,8 @@ def run(command, cwd, log):
 
 def main():
     repo = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-    scratch = sys.argv[1] if len(sys.argv) > 1 else tempfile.mkdtemp(prefix="soundsize-mutants-")
+    # Absolute, since the builds and tests run from folders inside it.
+    scratch = os.path.abspath(sys.argv[1]) if len(sys.argv) > 1 else tempfile.mkdtemp(prefix="soundsize-mutants-")
     wanted = sys.argv[2] if len(sys.argv) > 2 else ""
     source = os.path.join(scratch, "source")
     build = os.path.join(scratch, "build")

@@ -140,6 +140,9 @@ public:
     // The ways a user opens the address.
     enum class Way { Click, TabThenSpace, ScreenReaderPress };
     Q_ENUM(Way)
+    // The box's two controls that take the focus.
+    enum class Control { OKButton, Address };
+    Q_ENUM(Control)
 
 private slots:
     void init();
@@ -152,6 +155,8 @@ private slots:
     void enterCloses();
     void focusIsFramedOnTheFocusedControlOnly();
     void pointerOverAddressAndPanel();
+    void contrastRatioMatchesPublishedPairs_data();
+    void contrastRatioMatchesPublishedPairs();
     void addressReadsOnEveryColourScheme_data();
     void addressReadsOnEveryColourScheme();
     void keyboardLeavesAddressColour();
@@ -163,27 +168,25 @@ private slots:
     void questionButtonShowsSameInstanceModally();
 
 private:
-    template<typename T>
-    T *child(const QString &name) const
-    {
-        return namedChild<T>(box.get(), name);
-    }
-    QColor addressColour() const { return child<QLabel>(addressLink)->palette().color(QPalette::WindowText); }
+    QColor addressColour() const { return about->address->palette().color(QPalette::WindowText); }
     [[nodiscard]] bool showBox();
 
     std::unique_ptr<TAboutBox> box;
+    std::optional<AboutBoxParts> about; // the box's components
     BrowserStandIn browser;
 };
 
 void AboutBoxTest::init()
 {
     box = std::make_unique<TAboutBox>();
+    about.emplace(box.get());
     browser.opened.clear();
 }
 
 void AboutBoxTest::cleanup()
 {
     QDesktopServices::unsetUrlHandler(addressScheme());
+    about.reset();
     box.reset();
 }
 
@@ -200,23 +203,22 @@ void AboutBoxTest::showsItsTexts()
 {
     QVERIFY(!box->isVisible());
     QCOMPARE(box->windowTitle(), QString("About the Ovrik Sound file size calculator"));
-    QCOMPARE(child<QLabel>("ProductName")->text(), QString("Ovrik Sound file size calculator"));
-    QCOMPARE(child<QLabel>("Version")->text(), QString("Version 1.0"));
+    QCOMPARE(about->productName->text(), QString("Ovrik Sound file size calculator"));
+    QCOMPARE(about->version->text(), QString("Version 1.0"));
     // The maker's line and address are the build's settings.
-    QCOMPARE(child<QLabel>("Copyright")->text(), QString::fromUtf8(SOUNDSIZE_MAKER_NOTICE));
-    QCOMPARE(child<QLabel>(addressLink)->text(), makerAddress());
-    QCOMPARE(child<QPushButton>("OKButton")->text(), QString("OK"));
-    QVERIFY(child<QPushButton>("OKButton")->isDefault());
-    QCOMPARE(child<QLabel>("ProgramIcon")->pixmap().deviceIndependentSize(), QSizeF(32, 32));
+    QCOMPARE(about->notice->text(), QString::fromUtf8(SOUNDSIZE_MAKER_NOTICE));
+    QCOMPARE(about->address->text(), makerAddress());
+    QCOMPARE(about->okButton->text(), QString("OK"));
+    QVERIFY(about->okButton->isDefault());
+    QCOMPARE(about->icon->pixmap().deviceIndependentSize(), QSizeF(32, 32));
     QVERIFY(!box->windowIcon().isNull());
     // Crisp on a screen scaled by two: the 32-pixel picture has 64 pixels.
     QVERIFY(box->windowIcon().availableSizes().contains(QSize(64, 64)));
 
     // Every text is shown whole with the desktop's font.
-    for (const QString &name : {QStringLiteral("ProductName"), QStringLiteral("Version"), QStringLiteral("Copyright"), addressLink}) {
-        auto *label = child<QLabel>(name);
-        QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->width(), qPrintable(name));
-        QVERIFY2(label->parentWidget()->rect().contains(label->geometry()), qPrintable(name));
+    for (QLabel *label : about->texts()) {
+        QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->width(), qPrintable(label->text()));
+        QVERIFY2(label->parentWidget()->rect().contains(label->geometry()), qPrintable(label->text()));
     }
 }
 
@@ -249,16 +251,16 @@ void AboutBoxTest::iconIsTheDrawnPicture()
 
 void AboutBoxTest::enterCloses_data()
 {
-    QTest::addColumn<QString>("focused");
-    QTest::newRow("on OK") << QStringLiteral("OKButton");
-    QTest::newRow("on the address") << addressLink;
+    QTest::addColumn<Control>("focused");
+    QTest::newRow("on OK") << Control::OKButton;
+    QTest::newRow("on the address") << Control::Address;
 }
 
 void AboutBoxTest::enterCloses()
 {
-    QFETCH(QString, focused);
+    QFETCH(Control, focused);
     QVERIFY(showBox());
-    QWidget *target = child<QWidget>(focused);
+    QWidget *target = focused == Control::OKButton ? static_cast<QWidget *>(about->okButton) : about->address;
     target->setFocus();
     QTest::keyClick(target, Qt::Key_Return);
     QVERIFY(!box->isVisible());
@@ -274,8 +276,8 @@ void AboutBoxTest::focusIsFramedOnTheFocusedControlOnly()
     colours.setColor(QPalette::WindowText, QColor(0, 0, 160));
     box->setPalette(colours);
     QVERIFY(showBox());
-    auto *ok = child<QPushButton>("OKButton");
-    auto *address = child<QLabel>(addressLink);
+    auto *ok = about->okButton;
+    auto *address = about->address;
     const QColor caption = ok->palette().color(QPalette::ButtonText);
     // Inside the bevel of the styles' buttons, four pixels deep; right
     // around the address.
@@ -304,8 +306,8 @@ void AboutBoxTest::focusIsFramedOnTheFocusedControlOnly()
 void AboutBoxTest::pointerOverAddressAndPanel()
 {
     QVERIFY(showBox());
-    auto *address = child<QLabel>(addressLink);
-    auto *panel = child<QWidget>(aboutPanel);
+    auto *address = about->address;
+    auto *panel = about->panel;
     const QColor normal = addressColour();
     QVERIFY(normal != QColor(0, 0, 255));
     const Qt::CursorShape panelCursor = panel->cursor().shape();
@@ -322,11 +324,52 @@ void AboutBoxTest::pointerOverAddressAndPanel()
     // Leaving the label straight onto OK keeps it blue, and the colour
     // carries over to the next showing.
     QVERIFY(hover(address, address->rect().center()));
-    QVERIFY(hover(child<QWidget>("OKButton"), child<QWidget>("OKButton")->rect().center()));
+    QVERIFY(hover(about->okButton, about->okButton->rect().center()));
     QTRY_COMPARE(addressColour(), QColor(0, 0, 255));
     box->hide();
     QVERIFY(showBox());
     QCOMPARE(addressColour(), QColor(0, 0, 255));
+}
+
+void AboutBoxTest::contrastRatioMatchesPublishedPairs_data()
+{
+    QTest::addColumn<QColor>("text");
+    QTest::addColumn<QColor>("background");
+    // As contrast checkers give it, to two decimals.
+    QTest::addColumn<double>("ratio");
+    QTest::addColumn<bool>("legible");
+
+    const QColor white(255, 255, 255);
+    const QColor black(0, 0, 0);
+    QTest::newRow("black on white") << black << white << 21.0 << true;
+    QTest::newRow("white on black") << white << black << 21.0 << true;
+    QTest::newRow("white on itself") << white << white << 1.0 << false;
+    // Zero luminance on zero: the ratio needs its flare term to be 1 here.
+    QTest::newRow("black on itself") << black << black << 1.0 << false;
+    // The lightest grey that reads on white, and the next one, which does
+    // not: each moves across 4.5:1 when the channels are not linearised or
+    // the flare term is left out.
+    QTest::newRow("#767676 on white") << QColor(0x76, 0x76, 0x76) << white << 4.54 << true;
+    QTest::newRow("#777777 on white") << QColor(0x77, 0x77, 0x77) << white << 4.48 << false;
+    // Pure colours, where the channels' weights tell; greys weigh the same
+    // under any weights that add up to one.
+    QTest::newRow("#0000FF on white") << QColor(0, 0, 255) << white << 8.59 << true;
+    QTest::newRow("#008000 on white") << QColor(0, 128, 0) << white << 5.14 << true;
+    QTest::newRow("#FF0000 on white") << QColor(255, 0, 0) << white << 4.0 << false;
+}
+
+void AboutBoxTest::contrastRatioMatchesPublishedPairs()
+{
+    // The address's legibility is judged with contrastRatio: it must be
+    // WCAG's, not merely agree with itself.
+    QFETCH(QColor, text);
+    QFETCH(QColor, background);
+    QFETCH(double, ratio);
+    QFETCH(bool, legible);
+    const double measured = contrastRatio(text, background);
+    QVERIFY2(std::abs(measured - ratio) <= 0.005, qPrintable(QString::number(measured, 'f', 4)));
+    QCOMPARE(contrastRatio(background, text), measured);
+    QCOMPARE(measured >= legibleContrast, legible);
 }
 
 void AboutBoxTest::addressReadsOnEveryColourScheme_data()
@@ -373,20 +416,20 @@ void AboutBoxTest::addressReadsOnEveryColourScheme()
     auto restore = qScopeGuard([&] { QApplication::setPalette(previous); });
     QApplication::setPalette(scheme);
     QVERIFY(showBox());
-    auto *address = child<QLabel>(addressLink);
-    const QColor panel = child<QWidget>(aboutPanel)->palette().color(QPalette::Window);
+    auto *address = about->address;
+    const QColor panel = about->panel->palette().color(QPalette::Window);
 
     QVERIFY(hover(address, address->rect().center()));
     if (blue.isValid()) {
         QTRY_COMPARE(addressColour(), blue);
     } else {
         const QColor link = scheme.color(QPalette::Link);
-        QTRY_VERIFY(addressColour() != child<QWidget>(aboutPanel)->palette().color(QPalette::WindowText));
+        QTRY_VERIFY(addressColour() != about->panel->palette().color(QPalette::WindowText));
         QVERIFY(addressColour().lightness() > link.lightness());
         QCOMPARE(addressColour().hue(), link.hue());
     }
     QVERIFY(contrastRatio(addressColour(), panel) >= 4.5);
-    QVERIFY(hover(child<QWidget>(aboutPanel), QPoint(5, 5)));
+    QVERIFY(hover(about->panel, QPoint(5, 5)));
     QTRY_COMPARE(addressColour(), black);
     QVERIFY(contrastRatio(addressColour(), panel) >= 4.5);
 
@@ -394,18 +437,18 @@ void AboutBoxTest::addressReadsOnEveryColourScheme()
     QVERIFY(addressColour() != nextBlack);
     QApplication::setPalette(nextScheme);
     QTRY_COMPARE(addressColour(), nextBlack);
-    QVERIFY(contrastRatio(addressColour(), child<QWidget>(aboutPanel)->palette().color(QPalette::Window)) >= 4.5);
+    QVERIFY(contrastRatio(addressColour(), about->panel->palette().color(QPalette::Window)) >= 4.5);
 }
 
 void AboutBoxTest::keyboardLeavesAddressColour()
 {
     QDesktopServices::setUrlHandler(addressScheme(), &browser, "openUrl");
     QVERIFY(showBox());
-    auto *address = child<QLabel>(addressLink);
+    auto *address = about->address;
     // Blue first: black is also how the address starts, before any pointer.
     QVERIFY(hover(address, address->rect().center()));
     QTRY_COMPARE(addressColour(), QColor(0, 0, 255));
-    QVERIFY(hover(child<QWidget>(aboutPanel), QPoint(5, 5)));
+    QVERIFY(hover(about->panel, QPoint(5, 5)));
     QTRY_COMPARE(addressColour(), QColor(0, 0, 0));
 
     // Tab to the address, open it with Space, close with Escape, reopen.
@@ -433,13 +476,13 @@ void AboutBoxTest::addressOpensInTheBrowser()
     QFETCH(Way, way);
     QDesktopServices::setUrlHandler(addressScheme(), &browser, "openUrl");
     QVERIFY(showBox());
-    auto *address = child<QLabel>(addressLink);
+    auto *address = about->address;
     switch (way) {
     case Way::Click:
         QTest::mouseClick(address, Qt::LeftButton);
         break;
     case Way::TabThenSpace:
-        QCOMPARE(QApplication::focusWidget(), child<QWidget>("OKButton"));
+        QCOMPARE(QApplication::focusWidget(), about->okButton);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), address);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
@@ -462,7 +505,7 @@ void AboutBoxTest::pressOnAddressReleasedOffItOpensNothing()
     // A change of mind.
     QDesktopServices::setUrlHandler(addressScheme(), &browser, "openUrl");
     QVERIFY(showBox());
-    auto *address = child<QLabel>(addressLink);
+    auto *address = about->address;
     QTest::mousePress(address, Qt::LeftButton, {}, address->rect().center());
     QTest::mouseRelease(address, Qt::LeftButton, {}, address->rect().bottomRight() + QPoint(6, 6));
     QVERIFY(browser.opened.isEmpty());
@@ -490,7 +533,7 @@ void AboutBoxTest::failedOpenLeavesDialogOpen()
         box->activateWindow();
         if (!QTest::qWaitForWindowActive(box.get(), windowActiveWithinMs))
             return;
-        QTest::mouseClick(child<QLabel>(addressLink), Qt::LeftButton);
+        QTest::mouseClick(about->address, Qt::LeftButton);
         QApplication::processEvents();
         openAfterFailure = box->isVisible() && QApplication::activeModalWidget() == box.get();
     });
@@ -508,12 +551,12 @@ void AboutBoxTest::screenReaderSeesDialogTextsAndLink()
     QVERIFY(dialog->state().active);
 
     // Screen readers read a dialog out by its labels of three words or more.
-    QCOMPARE(QAccessible::queryAccessibleInterface(child<QLabel>("Version"))->text(QAccessible::Name),
+    QCOMPARE(QAccessible::queryAccessibleInterface(about->version)->text(QAccessible::Name),
              QString("Program version 1.0"));
 
     // The address is a link that says where it goes; following it is in
     // addressOpensInTheBrowser.
-    QAccessibleInterface *address = QAccessible::queryAccessibleInterface(child<QLabel>(addressLink));
+    QAccessibleInterface *address = QAccessible::queryAccessibleInterface(about->address);
     QCOMPARE(address->role(), QAccessible::Link);
     QCOMPARE(address->text(QAccessible::Name), makerAddress());
     QVERIFY(address->text(QAccessible::Description).contains("web browser"));

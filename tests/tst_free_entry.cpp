@@ -72,7 +72,7 @@ void FreeEntryTest::freeEntryKeystrokes_data()
     QTest::newRow("delete stays on its place") << keys({{Qt::Key_Home, none}, {Qt::Key_Delete, none}, {Qt::Key_Delete, none}}) << "_4100" << "16.015625" << 0;
     QTest::newRow("letters are refused") << keys({{Qt::Key_Home, none}, {Qt::Key_A, none}, {Qt::Key_Space, none}}) << "44100" << "172.265625" << 0;
     QTest::newRow("typing past the last place does nothing") << keys({{Qt::Key_End, none}, {Qt::Key_7, none}}) << "44100" << "172.265625" << 5;
-    // Ctrl+K deletes to the end of the line on X11 only (the calculator_x11 run).
+    // Ctrl+K deletes to the end of the line on X11 only (the free_entry_x11 run).
     QTest::newRow("Ctrl+K is refused") << keys({{Qt::Key_Home, none}, {Qt::Key_Right, none}, {Qt::Key_K, Qt::ControlModifier}}) << "44100" << "172.265625" << 1;
     QTest::newRow("undo is refused") << keys({{Qt::Key_Home, none}, {Qt::Key_9, none}, {Qt::Key_Z, Qt::ControlModifier}}) << "94100" << "367.578125" << 1;
 }

@@ -260,13 +260,14 @@ void LayoutAndFontsTest::captionsFitDesktopFonts()
     auto restoreFont = qScopeGuard([&] { QApplication::setFont(previousFont); });
     form = std::make_unique<TForm1>();
     TAboutBox about;
+    const AboutBoxParts aboutParts(&about);
 
     // Each caption, title and digit is drawn whole where its control shows it.
     for (QRadioButton *button : form->findChildren<QRadioButton *>()) {
         const QString cut = cutText(button, button->text());
         QVERIFY2(cut.isEmpty(), qPrintable(cut));
     }
-    for (QPushButton *button : {child<QPushButton>(aboutButton), about.findChild<QPushButton *>("OKButton")}) {
+    for (QPushButton *button : {child<QPushButton>(aboutButton), aboutParts.okButton}) {
         const QString cut = cutCaption(button);
         QVERIFY2(cut.isEmpty(), qPrintable(cut));
     }
@@ -315,12 +316,11 @@ void LayoutAndFontsTest::captionsFitDesktopFonts()
     resultBox->show();
 
     // The About box's texts stay whole, inside the panel and off the icon.
-    const QRect icon = about.findChild<QLabel *>("ProgramIcon")->geometry();
-    for (const QString &name : {QStringLiteral("ProductName"), QStringLiteral("Version"), QStringLiteral("Copyright"), addressLink}) {
-        auto *label = about.findChild<QLabel *>(name);
-        QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->width(), qPrintable(name));
-        QVERIFY2(label->parentWidget()->rect().contains(label->geometry()), qPrintable(name));
-        QVERIFY2(!label->geometry().intersects(icon), qPrintable(name));
+    const QRect icon = aboutParts.icon->geometry();
+    for (QLabel *label : aboutParts.texts()) {
+        QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->width(), qPrintable(label->text()));
+        QVERIFY2(label->parentWidget()->rect().contains(label->geometry()), qPrintable(label->text()));
+        QVERIFY2(!label->geometry().intersects(icon), qPrintable(label->text()));
     }
 
     // Both windows keep their fixed size without a maximise box, and at the
@@ -385,7 +385,7 @@ void LayoutAndFontsTest::buttonCaptionsStayWholeInATightStyle()
     form = std::make_unique<TForm1>();
     TAboutBox about;
 
-    for (QPushButton *button : {child<QPushButton>(aboutButton), about.findChild<QPushButton *>("OKButton")}) {
+    for (QPushButton *button : {child<QPushButton>(aboutButton), AboutBoxParts(&about).okButton}) {
         const QString cut = cutCaption(button);
         QVERIFY2(cut.isEmpty(), qPrintable(cut));
     }

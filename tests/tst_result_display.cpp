@@ -5,6 +5,10 @@
 #include <QAccessible>
 #include <QLineEdit>
 
+#include <optional>
+
+Q_DECLARE_METATYPE(std::optional<int>)
+
 // The result box: a display on any colour scheme, the unit boundary and the
 // longest result, the reading with its unit and the exact count of bytes,
 // and the decimal separator of the locale.
@@ -44,50 +48,53 @@ void ResultDisplayTest::resultIsADisplayOnAnyColourScheme()
 
 void ResultDisplayTest::resultIsReadWithItsUnit_data()
 {
-    // What is typed into the free entry ("Нестанд."), if anything, and then
-    // the choices clicked.
-    QTest::addColumn<QString>("freeEntry");
+    // The frequency typed into the free entry ("Нестанд."), if any, and
+    // then the choices clicked.
+    QTest::addColumn<std::optional<int>>("typedHertz");
     QTest::addColumn<QStringList>("choices");
     QTest::addColumn<int>("minutes");
     QTest::addColumn<int>("seconds");
     QTest::addColumn<QString>("reading");
     QTest::addColumn<QString>("exactSize");
 
-    QTest::newRow("placeholder") << QString() << QStringList() << 0 << 0 << "000 кБ" << QString();
-    QTest::newRow("nothing") << QString() << QStringList{hz48000} << 0 << 0 << "0 КБ" << "0 байт";
-    QTest::newRow("one second of CD audio") << QString() << QStringList{hz44100} << 0 << 1 << "172.265625 КБ" << "176,400 байт";
-    QTest::newRow("three minutes of CD audio") << QString() << QStringList{hz44100} << 3 << 0 << "30.2810668945313 МБ" << "31,752,000 байт";
+    const std::optional<int> noneTyped;
+    const auto typed = [](int hertz) { return std::optional<int>(hertz); };
+
+    QTest::newRow("placeholder") << noneTyped << QStringList() << 0 << 0 << "000 кБ" << QString();
+    QTest::newRow("nothing") << noneTyped << QStringList{hz48000} << 0 << 0 << "0 КБ" << "0 байт";
+    QTest::newRow("one second of CD audio") << noneTyped << QStringList{hz44100} << 0 << 1 << "172.265625 КБ" << "176,400 байт";
+    QTest::newRow("three minutes of CD audio") << noneTyped << QStringList{hz44100} << 3 << 0 << "30.2810668945313 МБ" << "31,752,000 байт";
     // Mono at 4 bits: two seconds make a byte a hertz.
     const QStringList byteAHertz{mono, fourBits};
-    QTest::newRow("one byte") << "1" << byteAHertz << 0 << 2 << "0.0009765625 КБ" << "1 байт";
-    QTest::newRow("three bytes") << "3" << byteAHertz << 0 << 2 << "0.0029296875 КБ" << "3 байта";
-    QTest::newRow("twelve bytes") << "12" << byteAHertz << 0 << 2 << "0.01171875 КБ" << "12 байт";
-    QTest::newRow("fourteen bytes") << "14" << byteAHertz << 0 << 2 << "0.013671875 КБ" << "14 байт";
-    QTest::newRow("twenty-one bytes") << "21" << byteAHertz << 0 << 2 << "0.0205078125 КБ" << "21 байт";
-    QTest::newRow("twenty-two bytes") << "22" << byteAHertz << 0 << 2 << "0.021484375 КБ" << "22 байта";
-    QTest::newRow("twenty-five bytes") << "25" << byteAHertz << 0 << 2 << "0.0244140625 КБ" << "25 байт";
-    QTest::newRow("a hundred and eleven bytes") << "111" << byteAHertz << 0 << 2 << "0.1083984375 КБ" << "111 байт";
-    QTest::newRow("a hundred and twelve bytes") << "112" << byteAHertz << 0 << 2 << "0.109375 КБ" << "112 байт";
-    QTest::newRow("a hundred and twenty-two bytes") << "122" << byteAHertz << 0 << 2 << "0.119140625 КБ" << "122 байта";
-    QTest::newRow("a million and one bytes") << "9901" << byteAHertz << 3 << 22 << "976.5634765625 КБ" << "1,000,001 байт";
-    QTest::newRow("a half byte over") << "1" << byteAHertz << 0 << 3 << "0.00146484375 КБ" << "1.5 байта";
+    QTest::newRow("one byte") << typed(1) << byteAHertz << 0 << 2 << "0.0009765625 КБ" << "1 байт";
+    QTest::newRow("three bytes") << typed(3) << byteAHertz << 0 << 2 << "0.0029296875 КБ" << "3 байта";
+    QTest::newRow("twelve bytes") << typed(12) << byteAHertz << 0 << 2 << "0.01171875 КБ" << "12 байт";
+    QTest::newRow("fourteen bytes") << typed(14) << byteAHertz << 0 << 2 << "0.013671875 КБ" << "14 байт";
+    QTest::newRow("twenty-one bytes") << typed(21) << byteAHertz << 0 << 2 << "0.0205078125 КБ" << "21 байт";
+    QTest::newRow("twenty-two bytes") << typed(22) << byteAHertz << 0 << 2 << "0.021484375 КБ" << "22 байта";
+    QTest::newRow("twenty-five bytes") << typed(25) << byteAHertz << 0 << 2 << "0.0244140625 КБ" << "25 байт";
+    QTest::newRow("a hundred and eleven bytes") << typed(111) << byteAHertz << 0 << 2 << "0.1083984375 КБ" << "111 байт";
+    QTest::newRow("a hundred and twelve bytes") << typed(112) << byteAHertz << 0 << 2 << "0.109375 КБ" << "112 байт";
+    QTest::newRow("a hundred and twenty-two bytes") << typed(122) << byteAHertz << 0 << 2 << "0.119140625 КБ" << "122 байта";
+    QTest::newRow("a million and one bytes") << typed(9901) << byteAHertz << 3 << 22 << "976.5634765625 КБ" << "1,000,001 байт";
+    QTest::newRow("a half byte over") << typed(1) << byteAHertz << 0 << 3 << "0.00146484375 КБ" << "1.5 байта";
     // A fraction takes "байта" even where its whole part is a teen.
-    QTest::newRow("twelve and a half bytes") << "25" << byteAHertz << 0 << 1 << "0.01220703125 КБ" << "12.5 байта";
+    QTest::newRow("twelve and a half bytes") << typed(25) << byteAHertz << 0 << 1 << "0.01220703125 КБ" << "12.5 байта";
     // Stereo, as the window starts, at 24 bits.
-    QTest::newRow("the largest") << "99999" << QStringList{twentyFourBits} << 999 << 59 << "34331.3598690033 МБ" << "35,999,040,006 байт";
+    QTest::newRow("the largest") << typed(99999) << QStringList{twentyFourBits} << 999 << 59 << "34331.3598690033 МБ" << "35,999,040,006 байт";
 }
 
 void ResultDisplayTest::resultIsReadWithItsUnit()
 {
-    QFETCH(QString, freeEntry);
+    QFETCH(std::optional<int>, typedHertz);
     QFETCH(QStringList, choices);
     QFETCH(int, minutes);
     QFETCH(int, seconds);
     QFETCH(QString, reading);
     QFETCH(QString, exactSize);
 
-    if (!freeEntry.isEmpty())
-        chooseFreeEntry(freeEntry);
+    if (typedHertz)
+        chooseFreeEntry(QString::number(*typedHertz));
     for (const QString &choice : choices)
         click(choice);
     stepUp("minutes", minutes);

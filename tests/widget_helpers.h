@@ -2,7 +2,7 @@
 
 // What the window tests share: finding a component by its design name, the
 // calculator window opened for each test and the steps a user takes on it,
-// and the About box that its "?" button shows.
+// and the About box that its "?" button shows, with its components.
 
 #include "ui/MaskedDigitEdit.h"
 #include "ui/StepSpinBox.h"
@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QObject>
 #include <QPoint>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QStyle>
@@ -48,11 +49,6 @@ inline const QString aboutButton = QStringLiteral("BitBtn1"); // "?"
 inline const QString minutesCaption = QStringLiteral("Label1"); // "Мин"
 inline const QString secondsCaption = QStringLiteral("Label2"); // "Сек"
 inline const QString sizeCaption = QStringLiteral("Label3"); // "Размер:"
-// The About box's two whose design names say something else: the maker's
-// address, a link, is its "Comments" line, and the framed panel holds the
-// program's name, version, notice and address.
-inline const QString addressLink = QStringLiteral("Comments");
-inline const QString aboutPanel = QStringLiteral("Panel1");
 
 // A window's component by its design name; a missing one ends the test run,
 // since every later step would only report the same absence.
@@ -64,6 +60,32 @@ T *namedChild(const QObject *window, const QString &name)
         qFatal("no component named %s", qPrintable(name));
     return found;
 }
+
+// The About box's components by what they are, each found once by the name
+// it keeps from the design (ui/Unit2.h has the table).
+struct AboutBoxParts {
+    explicit AboutBoxParts(const TAboutBox *box)
+        : panel(namedChild<QWidget>(box, QStringLiteral("Panel1")))
+        , icon(namedChild<QLabel>(box, QStringLiteral("ProgramIcon")))
+        , productName(namedChild<QLabel>(box, QStringLiteral("ProductName")))
+        , version(namedChild<QLabel>(box, QStringLiteral("Version")))
+        , notice(namedChild<QLabel>(box, QStringLiteral("Copyright")))
+        , address(namedChild<QLabel>(box, QStringLiteral("Comments")))
+        , okButton(namedChild<QPushButton>(box, QStringLiteral("OKButton")))
+    {
+    }
+
+    // The texts on the panel, top to bottom.
+    QList<QLabel *> texts() const { return {productName, version, notice, address}; }
+
+    QWidget *panel; // the framed panel behind the texts
+    QLabel *icon;
+    QLabel *productName;
+    QLabel *version;
+    QLabel *notice; // the maker's line
+    QLabel *address; // the maker's web address, a link
+    QPushButton *okButton;
+};
 
 // Where a spin box draws its up or down button, for clicking it in tests.
 inline QPoint spinBoxButtonCentre(QAbstractSpinBox *box, QStyle::SubControl button)

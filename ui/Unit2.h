@@ -14,7 +14,7 @@ class TAboutBox;
 //
 // Its components keep their designed names (Unit2.ui):
 //
-//   Panel1        the raised panel behind the texts; the pointer over it
+//   Panel1        the sunken panel behind the texts; the pointer over it
 //                 turns the address black again
 //   ProgramIcon   the program's icon
 //   ProductName   "Ovrik Sound file size calculator"
