@@ -334,6 +334,11 @@ WEB_MUTANTS = [
      "the server opens a folder as a file"),
     ("web/serve.mjs", "'ENOENT', 'ENOTDIR', 'ENAMETOOLONG'", "'ENOENT', 'ENOTDIR'",
      "the server answers a path too long for a file name as its own error"),
+    # The web zip, built twice by tests/web_reproducible_test.sh.
+    ("scripts/package-web.sh", "find \"$work/$name\" -exec touch --no-dereference --date=\"@$SOURCE_DATE_EPOCH\" {} +\n", "",
+     "the web zip's entries keep the times of their build"),
+    ("scripts/package-web.sh", "find \"$work/$name\" -type f -exec chmod 644 {} +\n", "",
+     "the web zip's files keep the modes the builder's umask gave them"),
 ]
 
 
