@@ -7,6 +7,7 @@
 // path that cannot be decoded gets 400, one outside the folder or not a
 // file in it 404, a method other than GET and HEAD 405, a file that cannot
 // be read 500 (or, once its headers are out, a closed connection).
+import { constants } from 'node:fs';
 import { open } from 'node:fs/promises';
 import { createServer } from 'node:http';
 import { extname, join, relative, resolve, sep } from 'node:path';
@@ -62,7 +63,10 @@ export function serveSite(folder, { port = 0, withhold = [] } = {}) {
         }
         let handle;
         try {
-            handle = await open(file);
+            // Without waiting: opening a named pipe to read waits for a
+            // writer, which would hold one of Node's few file threads for
+            // good. A file's reads are the same either way.
+            handle = await open(file, constants.O_RDONLY | constants.O_NONBLOCK);
         } catch (error) {
             if (!missing.has(error.code))
                 throw error;
@@ -78,8 +82,7 @@ export function serveSite(folder, { port = 0, withhold = [] } = {}) {
             throw error;
         }
         if (size === null) {
-            // A folder, by its name without a slash, or with one and no
-            // index.html in it.
+            // A folder asked for without its slash, a pipe, a device.
             await handle.close();
             send(request, response, 404, 'not found');
             return;

@@ -5,7 +5,7 @@
 // spoken to over raw sockets, so that requests no HTTP client would send
 // get through as they are.
 import assert from 'node:assert/strict';
-import { spawn } from 'node:child_process';
+import { execFileSync, spawn } from 'node:child_process';
 import { once } from 'node:events';
 import { mkdirSync, mkdtempSync, readFileSync, rmSync, symlinkSync, writeFileSync } from 'node:fs';
 import { connect } from 'node:net';
@@ -37,6 +37,8 @@ writeFileSync(join(base, 'site-other', 'secret.txt'), 'outside the site\n');
 // headers.
 symlinkSync('loop', join(site, 'loop'));
 symlinkSync('/proc/self/mem', join(site, 'unreadable.bin'));
+// Opened to read, a named pipe waits for a writer, which never comes.
+execFileSync('mkfifo', [join(site, 'pipe')]);
 
 let server;
 let port;
@@ -123,6 +125,7 @@ const badRequests = [
     ['a file that is not there', 'GET /missing.js', 404],
     ['a path longer than a file name can be', `GET /${'a'.repeat(5000)}`, 404],
     ['a link that loops', 'GET /loop', 500],
+    ['a named pipe', 'GET /pipe', 404],
     ['a file whose read fails after its headers', 'GET /unreadable.bin', null],
     ['POST', 'POST /', 405],
     ['PUT', 'PUT /index.html', 405],
