@@ -336,6 +336,7 @@ WEB_MUTANTS = [
      "the server answers a path too long for a file name as its own error"),
     ("web/serve.mjs", "open(file, constants.O_RDONLY | constants.O_NONBLOCK)", "open(file)",
      "the server waits on a named pipe for a writer that never comes"),
+    ("web/serve.mjs", " || Number(port) > 65535", "", "the server's program takes a port past 65535"),
     # The web zip, built twice by tests/web_reproducible_test.sh.
     ("scripts/package-web.sh", "find \"$work/$name\" -exec touch --no-dereference --date=\"@$SOURCE_DATE_EPOCH\" {} +\n", "",
      "the web zip's entries keep the times of their build"),

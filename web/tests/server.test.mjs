@@ -1,9 +1,9 @@
 // web/serve.mjs, which serves the page to its tests and to
 // scripts/serve-web.sh: every request gets an answer, none reaches outside
-// the folder, and none ends the server. It runs as the command-line program
-// that serve-web.sh starts, given its folder with a trailing slash, and is
-// spoken to over raw sockets, so that requests no HTTP client would send
-// get through as they are.
+// the folder, and none ends the server. It runs in this process, given its
+// folder with a trailing slash, so that a request that ends it ends the test
+// too, and a hung one is stopped with it; it is spoken to over raw sockets,
+// so that requests no HTTP client would send get through as they are.
 import assert from 'node:assert/strict';
 import { execFileSync, spawn } from 'node:child_process';
 import { once } from 'node:events';
@@ -42,42 +42,41 @@ execFileSync('mkfifo', [join(site, 'pipe')]);
 
 let server;
 let port;
-let lastSent = 'nothing';
 before(async () => {
-    server = spawn(process.execPath, [fileURLToPath(new URL('../serve.mjs', import.meta.url)), `${site}/`, '0'],
-        { stdio: ['ignore', 'pipe', 'inherit'] });
-    const [line] = await Promise.race([once(createInterface({ input: server.stdout }), 'line'),
-        once(server, 'exit').then(([status]) => { throw new Error(`the server ended at its start (${status})`); })]);
-    port = Number(/^The calculator is at http:\/\/127\.0\.0\.1:(\d+)\/ /.exec(line)?.[1]);
-    assert.ok(port > 0, `the server printed "${line}"`);
+    server = await serveSite(`${site}/`);
+    port = Number(new URL(server.url).port);
 });
-after(() => {
-    server?.kill();
+after(async () => {
+    await server?.close();
     rmSync(base, { recursive: true, force: true });
 });
+let lastSent = 'nothing';
 
 // Sends `request` (text or bytes, as it is) on a new connection and reads
 // until the server closes it, as it does after answering "Connection:
 // close" or a request it cannot parse: { status (null when nothing came),
 // headers (names in lower case), body (bytes) }. The connection stays open
 // for writing, as a browser's does: Node's server drops the answers of a
-// connection that the client has half closed.
+// connection that the client has half closed. An answer takes
+// milliseconds; none within 30 seconds (far above, for a loaded machine)
+// fails, naming the request.
 async function exchange(request, toPort = port) {
-    const before = lastSent;
     lastSent = JSON.stringify(String(request).slice(0, 80));
     const socket = connect(toPort, '127.0.0.1');
     const received = [];
-    let failure = null;
     socket.on('data', (chunk) => received.push(chunk));
     // A reset: what came before it is the answer.
-    socket.on('error', (error) => {
-        failure = error;
+    socket.on('error', () => {});
+    let unanswered = false;
+    socket.setTimeout(30000, () => {
+        unanswered = true;
+        socket.destroy();
     });
     const ended = new Promise((resolve) => socket.on('close', resolve));
     socket.write(request);
     await ended;
-    if (failure?.code === 'ECONNREFUSED')
-        throw new Error(`nothing listens on port ${toPort}: did the server end after ${before}?`);
+    if (unanswered)
+        throw new Error(`no answer within 30 s to ${lastSent}`);
     const answer = Buffer.concat(received);
     const split = answer.indexOf('\r\n\r\n');
     const head = answer.subarray(0, split < 0 ? answer.length : split).toString('latin1').split('\r\n');
@@ -89,13 +88,6 @@ async function exchange(request, toPort = port) {
     return { status: status ? Number(status[1]) : null, headers, body: split < 0 ? Buffer.alloc(0) : answer.subarray(split + 4) };
 }
 const requestOf = (line) => `${line} HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n`;
-
-// After each, the server must still be there: a request that ended it is
-// named in the failure of the next.
-function assertServing() {
-    assert.equal(server.exitCode, null, `the server ended (status ${server.exitCode}) after ${lastSent}`);
-    assert.equal(server.signalCode, null, `the server ended (${server.signalCode}) after ${lastSent}`);
-}
 
 // [what, request line (or with `raw`, the whole request as sent), status].
 // A status of null: any answer, or a closed connection.
@@ -142,7 +134,6 @@ const badRequests = [
 
 test('every bad request gets its answer, and the server goes on', async () => {
     for (const [what, request, status] of badRequests) {
-        assertServing();
         const answer = await exchange(request.raw ?? requestOf(request));
         if (status !== null)
             assert.equal(answer.status, status, what);
@@ -150,7 +141,6 @@ test('every bad request gets its answer, and the server goes on', async () => {
             assert.equal(answer.headers.allow, 'GET, HEAD', what);
         assert.doesNotMatch(answer.body.toString('latin1'), /outside the site|a backslash in the name/, what);
     }
-    assertServing();
     const answer = await exchange(requestOf('GET /'));
     assert.equal(answer.status, 200, `the page after the bad requests (last sent: ${lastSent})`);
     assert.equal(answer.body.toString(), page);
@@ -184,7 +174,6 @@ test('HEAD gets the headers that GET gets, and no body', async () => {
             assert.deepEqual(got.body, readFileSync(join(site, file)), `GET ${path}`);
         }
     }
-    assertServing();
 });
 
 // [path asked for, status]: a withheld file is not found however it is
@@ -214,5 +203,38 @@ test('the files withheld are not found, the others are served', async () => {
         }));
     } finally {
         await withholding.close();
+    }
+});
+
+// As serve-web.sh starts it: the folder and a port, 0 for any free one.
+// Each run is stopped after 30 seconds at most, far above the moment it
+// takes, so that none outlives the test.
+function runProgram(args, stdio) {
+    const child = spawn(process.execPath, [fileURLToPath(new URL('../serve.mjs', import.meta.url)), ...args], { stdio });
+    const limit = setTimeout(() => child.kill(), 30000);
+    child.on('exit', () => clearTimeout(limit));
+    return child;
+}
+
+test('as a program it serves the folder given and prints its address; a port that is not one is refused', async () => {
+    const serving = runProgram([`${site}/`, '0'], ['ignore', 'pipe', 'inherit']);
+    try {
+        const [line] = await Promise.race([once(createInterface({ input: serving.stdout }), 'line'),
+            once(serving, 'exit').then(([status]) => { throw new Error(`it ended at its start (${status})`); })]);
+        const printed = /^The calculator is at http:\/\/127\.0\.0\.1:(\d+)\/ /.exec(line);
+        assert.ok(printed, `it printed "${line}"`);
+        const answer = await exchange(requestOf('GET /'), Number(printed[1]));
+        assert.equal(answer.status, 200);
+        assert.equal(answer.body.toString(), page);
+    } finally {
+        serving.kill();
+    }
+    for (const port of ['http', '-1', '65536', '80x']) {
+        const refused = runProgram([site, port], ['ignore', 'ignore', 'pipe']);
+        const told = [];
+        refused.stderr.on('data', (chunk) => told.push(chunk));
+        const [status] = await once(refused, 'exit');
+        assert.equal(status, 2, `port ${port}`);
+        assert.match(Buffer.concat(told).toString(), /^usage: /, `port ${port}`);
     }
 });
