@@ -1,9 +1,11 @@
 // web/serve.mjs, which serves the page to its tests and to
 // scripts/serve-web.sh: every request gets an answer, none reaches outside
 // the folder, and none ends the server. It runs in this process, given its
-// folder with a trailing slash, so that a request that ends it ends the test
-// too, and a hung one is stopped with it; it is spoken to over raw sockets,
-// so that requests no HTTP client would send get through as they are.
+// folder with a trailing slash, so that none outlives the test: an error
+// that would end it (which the test runner catches and reports) leaves the
+// request unanswered, and the answer's time limit names the request. It is
+// spoken to over raw sockets, so that requests no HTTP client would send get
+// through as they are.
 import assert from 'node:assert/strict';
 import { execFileSync, spawn } from 'node:child_process';
 import { once } from 'node:events';
@@ -50,7 +52,6 @@ after(async () => {
     await server?.close();
     rmSync(base, { recursive: true, force: true });
 });
-let lastSent = 'nothing';
 
 // Sends `request` (text or bytes, as it is) on a new connection and reads
 // until the server closes it, as it does after answering "Connection:
@@ -60,6 +61,7 @@ let lastSent = 'nothing';
 // connection that the client has half closed. An answer takes
 // milliseconds; none within 30 seconds (far above, for a loaded machine)
 // fails, naming the request.
+let lastSent = 'nothing';
 async function exchange(request, toPort = port) {
     lastSent = JSON.stringify(String(request).slice(0, 80));
     const socket = connect(toPort, '127.0.0.1');
