@@ -7,6 +7,8 @@
 # the entries are in one order with one mode, and no build path is kept.
 # Arguments go to CMake's configure step (the maker's line and address:
 # -DSOUNDSIZE_MAKER_NOTICE=..., -DSOUNDSIZE_MAKER_ADDRESS=...).
+# SOUNDSIZE_DIST_DIR writes elsewhere than dist/ (tests/web_reproducible_test.sh
+# builds twice, each into a folder of its own).
 set -euo pipefail
 # shellcheck source=scripts/lib/common.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
@@ -17,7 +19,7 @@ fi
 export SOURCE_DATE_EPOCH
 web_build "$@"
 name=soundsize-$(project_version)-web
-dist=$repo/dist
+dist=${SOUNDSIZE_DIST_DIR:-$repo/dist}
 
 work=$(mktemp -d)
 at_exit "rm -rf '$work'"
@@ -27,13 +29,15 @@ find "$work/$name" -type d -exec chmod 755 {} +
 find "$work/$name" -type f -exec chmod 644 {} +
 find "$work/$name" -exec touch --no-dereference --date="@$SOURCE_DATE_EPOCH" {} +
 
-mkdir -p "$dist"
-rm -f "$dist/$name.zip"
 # The entries in byte order, without the extra fields that hold owners and
 # exact times; the zip's times are local times, here UTC. Zipped on Debian
-# 13 (/tmp is shared with its root), so that one zip program makes it on a
-# Debian 12 and a Debian 13 machine alike.
-in_debian13 /bin/sh -c 'cd "$1" && find "$2" | LC_ALL=C sort | TZ=UTC zip -q -X -9 -@ "$3"' \
-    zip_site "$work" "$name" "$dist/$name.zip"
+# 13, so that one zip program makes it on a Debian 12 and a Debian 13
+# machine alike, into the temporary folder (/tmp is shared with its root;
+# the folder for the packages may be where the root cannot see it).
+in_debian13 /bin/sh -c 'cd "$1" && find "$2" | LC_ALL=C sort | TZ=UTC zip -q -X -9 -@ "$2.zip"' \
+    zip_site "$work" "$name"
+mkdir -p "$dist"
+rm -f "$dist/$name.zip"
+mv "$work/$name.zip" "$dist/$name.zip"
 write_checksums "$dist"
 ls -l "$dist/$name.zip"

@@ -11,3 +11,4 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 web_build "$@"
 # Each test runs once, as in test.sh.
 in_debian13 /bin/sh -c 'cd "$1" && ctest --output-on-failure --parallel "$(nproc)"' test_web "$web_build_dir"
+"$repo/tests/web_reproducible_test.sh"

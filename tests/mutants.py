@@ -347,6 +347,41 @@ WEB_MUTANTS = [
     ("web/site/core.js", "readFrequency(textBytes, textBytes.length, separatorBytes, separatorBytes.length)",
      "readFrequency(textBytes, textBytes.length, separatorBytes, separator.length)",
      "a separator's length in UTF-16 units instead of bytes"),
+    # The server that serves the page to its tests and to serve-web.sh.
+    ("web/serve.mjs", "        answer(request, response).catch(() => {\n            if (response.headersSent)\n"
+     "                response.destroy();\n            else\n"
+     "                send(request, response, 500, 'the file could not be read');\n        });\n",
+     "        answer(request, response);\n", "the server's handler without a catch: a file it cannot open ends it"),
+    ("web/serve.mjs", "pipeline(handle.createReadStream(), response, () => {});", "handle.createReadStream().pipe(response);",
+     "the server's read error after the headers left unhandled"),
+    ("web/serve.mjs", "if (request.method !== 'GET' && request.method !== 'HEAD') {", "if (request.method !== 'GET') {",
+     "the server refuses HEAD"),
+    ("web/serve.mjs", "send(request, response, 405, 'method not allowed', { Allow: 'GET, HEAD' });",
+     "send(request, response, 404, 'not found');", "the server answers other methods as not found"),
+    ("web/serve.mjs", "'method not allowed', { Allow: 'GET, HEAD' });", "'method not allowed');",
+     "the server's 405 without the methods it allows"),
+    ("web/serve.mjs", "send(request, response, 400, 'bad request');", "send(request, response, 404, 'not found');",
+     "the server answers a malformed escape as not found"),
+    ("web/serve.mjs", "const inside = root.endsWith(sep) ? root : root + sep;", "const inside = root;",
+     "the server serves a folder beside the site whose name starts with the site's"),
+    ("web/serve.mjs", "path.includes('\\0') || ", "",
+     "the server leaves an encoded NUL byte for the file system to refuse"),
+    ("web/serve.mjs", "path.includes('\\\\') || ", "", "the server takes a backslash into a path"),
+    ("web/serve.mjs", "withheld.has(`/${relative(root, file).split(sep).join('/')}`)", "withheld.has(request.url)",
+     "the server serves a withheld file asked for with a query or an escape"),
+    ("web/serve.mjs", "            'Content-Length': size,\n", "", "the server sends a file without its length"),
+    ("web/serve.mjs", "size = stats.isFile() ? stats.size : null;", "size = stats.size;",
+     "the server opens a folder as a file"),
+    ("web/serve.mjs", "'ENOENT', 'ENOTDIR', 'ENAMETOOLONG'", "'ENOENT', 'ENOTDIR'",
+     "the server answers a path too long for a file name as its own error"),
+    ("web/serve.mjs", "open(file, constants.O_RDONLY | constants.O_NONBLOCK)", "open(file)",
+     "the server waits on a named pipe for a writer that never comes"),
+    ("web/serve.mjs", " || Number(port) > 65535", "", "the server's program takes a port past 65535"),
+    # The web zip, built twice by tests/web_reproducible_test.sh.
+    ("scripts/package-web.sh", "find \"$work/$name\" -exec touch --no-dereference --date=\"@$SOURCE_DATE_EPOCH\" {} +\n", "",
+     "the web zip's entries keep the times of their build"),
+    ("scripts/package-web.sh", "find \"$work/$name\" -type f -exec chmod 644 {} +\n", "",
+     "the web zip's files keep the modes the builder's umask gave them"),
 ]
 
 
