@@ -12,8 +12,12 @@
 # options below, the toolchain file and the patches: a change to any of them
 # means a new build of Qt, from scratch.
 set -euo pipefail
-# shellcheck source=scripts/lib/common.sh
-source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
+# shellcheck source=scripts/lib/exits.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib/exits.sh"
+# shellcheck source=scripts/lib/project.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib/project.sh"
+# shellcheck source=scripts/lib/packages.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib/packages.sh"
 
 # The source package that the host's Qt was built from.
 source_version=$(dpkg-query -W -f='${source:Version}' qt6-base-dev)

@@ -7,8 +7,10 @@
 # tools of scripts/debian-packages.txt too. Arguments go to CMake's
 # configure step. Run by run.sh and test.sh; safe to run on its own.
 set -euo pipefail
-# shellcheck source=scripts/lib/common.sh
-source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
+# shellcheck source=scripts/lib/project.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib/project.sh"
+# shellcheck source=scripts/lib/packages.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib/packages.sh"
 
 build_dir=${SOUNDSIZE_BUILD_DIR:-$repo/build}
 if [ "${SOUNDSIZE_PROGRAM_ONLY:-0}" = 1 ]; then

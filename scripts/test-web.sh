@@ -6,8 +6,10 @@
 # fuzzers' corpus against the module in Node, and the page in Chromium,
 # headless. Arguments go to CMake's configure step.
 set -euo pipefail
-# shellcheck source=scripts/lib/common.sh
-source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
+# shellcheck source=scripts/lib/debian13.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib/debian13.sh"
+# shellcheck source=scripts/lib/web-build.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib/web-build.sh"
 web_build "$@"
 # Each test runs once, as in test.sh.
 in_debian13 /bin/sh -c 'cd "$1" && ctest --output-on-failure --parallel "$(nproc)"' test_web "$web_build_dir"

@@ -2,7 +2,7 @@
 # Sets everything up on a Debian 12 or 13 machine, builds, and runs every
 # test: those of the Linux build; on a machine that is not Debian 13, the
 # same Linux build and suite again in a Debian 13 root (in_debian13 in
-# scripts/lib/common.sh; made once into the cache), into build-debian13/;
+# scripts/lib/debian13.sh; made once into the cache), into build-debian13/;
 # then the web page's (scripts/test-web.sh: the core in WebAssembly, the
 # page in Chromium, on Debian 13); then the same program cross-built for
 # Windows and tested under Wine (scripts/test-windows.sh; the first run
@@ -12,8 +12,10 @@
 # Windows part. Arguments go to
 # CMake's configure step of the Linux builds.
 set -euo pipefail
-# shellcheck source=scripts/lib/common.sh
-source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
+# shellcheck source=scripts/lib/project.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib/project.sh"
+# shellcheck source=scripts/lib/debian13.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib/debian13.sh"
 "$repo/scripts/setup.sh" "$@"
 (
     cd "${SOUNDSIZE_BUILD_DIR:-$repo/build}"
