@@ -10,12 +10,17 @@
 # SOUNDSIZE_DEBIAN13_TESTS=0 leaves the second part out,
 # SOUNDSIZE_WEB_TESTS=0 the web page's, SOUNDSIZE_WINDOWS_TESTS=0 the
 # Windows part. Arguments go to
-# CMake's configure step of the Linux builds.
+# CMake's configure step of the Linux builds. The machine's apt
+# configuration (/etc/apt) must come out as it went in, but for what the
+# packages installed meanwhile put there (apt_configuration).
 set -euo pipefail
 # shellcheck source=scripts/lib/project.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib/project.sh"
 # shellcheck source=scripts/lib/debian13.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib/debian13.sh"
+# shellcheck source=scripts/lib/packages.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib/packages.sh"
+apt_before=$(apt_configuration)
 "$repo/scripts/setup.sh" "$@"
 (
     cd "${SOUNDSIZE_BUILD_DIR:-$repo/build}"
@@ -35,3 +40,6 @@ fi
 if [ "${SOUNDSIZE_WINDOWS_TESTS:-1}" != 0 ]; then
     "$repo/scripts/test-windows.sh"
 fi
+apt_after=$(apt_configuration)
+[ "$apt_after" = "$apt_before" ] \
+    || fail "the tests changed the machine's apt configuration: $(diff <(echo "$apt_before") <(echo "$apt_after"))"

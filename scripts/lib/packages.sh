@@ -11,6 +11,8 @@
 #   apt_get ARGUMENT...            apt-get as root, with no questions
 #   update_package_lists           apt-get update, once a script
 #   control_field FIELD            prints a field of debian/control
+#   apt_configuration [FOLDER]     prints a digest of each file in /etc/apt that no
+#                                  package put there as it is
 [ -z "${soundsize_packages_loaded:-}" ] || return 0
 soundsize_packages_loaded=1
 # shellcheck source=scripts/lib/project.sh
@@ -88,4 +90,38 @@ control_field() {
         found { printf " %s", $0; next }
         index($0, field ":") == 1 { found = 1; printf "%s", substr($0, length(field) + 2) }
     ' "$repo/debian/control"
+}
+
+# The machine's apt configuration (/etc/apt, or FOLDER), one line a file:
+# its SHA-256 (for a link, where it points) and its path. A file that an
+# installed package put there, and that is still as the package has it, is
+# left out: installing packages (a keyring, a tool's apt.conf.d file)
+# changes nothing in what this prints, and every other write does.
+apt_configuration() {
+    local folder=${1:-/etc/apt} files=() owners=() packages=() file line
+    local -A as_packaged=()
+    mapfile -d '' files < <(find "$folder" \( -type f -o -type l \) -print0 | LC_ALL=C sort -z)
+    [ ${#files[@]} -gt 0 ] || return 0
+    # "package[, package]: path" for each file that a package holds.
+    while IFS= read -r line; do
+        [[ $line != "diversion by "* && $line == *": /"* ]] || continue
+        as_packaged[${line#*: }]=1
+        IFS=', ' read -ra owners <<<"${line%%: *}"
+        packages+=("${owners[@]}")
+    done < <(dpkg-query -S "${files[@]}" 2>/dev/null)
+    # dpkg --verify names each file that differs from its package's: the
+    # path from the 13th character on.
+    if [ ${#packages[@]} -gt 0 ]; then
+        while IFS= read -r line; do
+            as_packaged[${line:12}]=
+        done < <(dpkg --verify "${packages[@]}" 2>/dev/null)
+    fi
+    for file in "${files[@]}"; do
+        [ -z "${as_packaged[$file]:-}" ] || continue
+        if [ -L "$file" ]; then
+            echo "link:$(readlink "$file") $file"
+        else
+            echo "$(sha256sum <"$file" | cut -d' ' -f1) $file"
+        fi
+    done
 }
