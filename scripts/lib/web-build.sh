@@ -13,7 +13,9 @@ source "$(dirname "${BASH_SOURCE[0]}")/debian13.sh"
 # whose web/site/ is the page, with the CMake options given. The browser tests' driver, playwright-core,
 # goes into web/node_modules as web/package-lock.json pins it; npm fetches
 # it here rather than in the root, with this machine's own network settings
-# (it is plain JavaScript, the same wherever it runs). Sets web_build_dir.
+# (it is plain JavaScript, the same wherever it runs), and keeps what it
+# downloads in the cache folder rather than the user's ~/.npm. Sets
+# web_build_dir.
 # shellcheck disable=SC2034 # for the scripts that call it
 web_build() {
     web_build_dir=${SOUNDSIZE_WEB_BUILD_DIR:-$repo/build-web}
@@ -21,7 +23,8 @@ web_build() {
         install_missing_packages --from "$repo/scripts/debian-packages-web.txt"
     fi
     command -v npm >/dev/null || install_missing_packages npm
-    npm ci --prefix "$repo/web" --ignore-scripts --no-audit --no-fund --prefer-offline --loglevel=error
+    npm ci --prefix "$repo/web" --cache "$(cache_folder)/npm" --ignore-scripts --no-audit --no-fund --prefer-offline \
+        --loglevel=error
     in_debian13 /bin/sh -c 'source=$1 build=$2 && shift 2 \
         && emcmake cmake -S "$source" -B "$build" -DCMAKE_BUILD_TYPE=MinSizeRel "$@" >/dev/null \
         && cmake --build "$build" --parallel "$(nproc)"' web_build "$repo" "$web_build_dir" "$@"

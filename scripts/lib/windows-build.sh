@@ -5,6 +5,7 @@
 #
 #   windows_build [CMAKE-OPTION]...
 #                                  cross-builds for Windows (see below)
+#   russian_locale                 makes ru_RU.UTF-8 in the cache folder, exports LOCPATH
 [ -z "${soundsize_windows_build_loaded:-}" ] || return 0
 soundsize_windows_build_loaded=1
 # shellcheck source=scripts/lib/packages.sh
@@ -23,11 +24,7 @@ windows_build() {
     install_build_dependencies
     install_missing_packages --from "$repo/scripts/debian-packages.txt" \
         --from "$repo/scripts/debian-packages-windows.txt"
-    # Russian regional settings for Wine come from the Linux locale.
-    if ! locale -a 2>/dev/null | grep -qi '^ru_RU\.utf-\?8$'; then
-        echo "ru_RU.UTF-8 UTF-8" | as_root tee -a /etc/locale.gen >/dev/null
-        as_root locale-gen ru_RU.UTF-8
-    fi
+    russian_locale
 
     windows_build_dir=${SOUNDSIZE_WINDOWS_BUILD_DIR:-$repo/build-windows}
     version=$(project_version)
@@ -43,4 +40,24 @@ windows_build() {
         -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
         -DCMAKE_BUILD_TYPE=Release "$@"
     cmake --build "$windows_build_dir" --parallel "$(nproc)" ${windows_build_target:+--target "$windows_build_target"}
+}
+
+# Russian regional settings for Wine come from the Linux locale. It is made
+# once into the cache folder, for this C library's version, and the C
+# library is pointed there (LOCPATH): the machine's own locales stay as
+# they are. With LOCPATH set the C library reads no locale archive, only
+# those folders and /usr/lib/locale, which holds C.UTF-8; the tests name
+# one of the two.
+russian_locale() {
+    local folder new
+    folder=$(cache_folder)/locales-$(dpkg-query -W -f='${Version}' libc6)
+    if [ ! -d "$folder/ru_RU.UTF-8" ]; then
+        mkdir -p "$folder"
+        new=$(mktemp -d "$folder/new.XXXXXX")
+        localedef -i ru_RU -f UTF-8 "$new/ru_RU.UTF-8" || fail "localedef could not make ru_RU.UTF-8"
+        # Another build may have made it meanwhile: the first one stays.
+        mv -T "$new/ru_RU.UTF-8" "$folder/ru_RU.UTF-8" 2>/dev/null || true
+        rm -rf "$new"
+    fi
+    export LOCPATH=$folder
 }

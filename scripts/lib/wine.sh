@@ -11,13 +11,16 @@ soundsize_wine_loaded=1
 # shellcheck source=scripts/lib/exits.sh
 source "$(dirname "${BASH_SOURCE[0]}")/exits.sh"
 
-# No prompts to install Mono or Gecko, which nothing here uses; quiet.
+# No prompts to install Mono or Gecko, which nothing here uses; quiet; and
+# no menu entries, icons or file types in the user's desktop for what is
+# installed into a prefix (winemenubuilder): the setup's shortcut is looked
+# for inside the prefix.
 # Wine's own fonts (Debian's fonts-wine: Tahoma, the nearest to Windows'
 # dialog font) go into the prefix's Fonts folder, as links: Debian's Wine 8
 # does not look in /usr/share/wine/fonts by itself, and falls back to a
 # serif.
 wine_environment() {
-    export WINEPREFIX=$1 WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+    export WINEPREFIX=$1 WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
     local font
     mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
     for font in /usr/share/wine/fonts/*; do

@@ -39,8 +39,9 @@ start_x11() {
     # openbox never gives the focus. Openbox splits that command into words
     # itself, as a shell would (from its home folder): the file's name goes
     # in single quotes, each quote in it closed, escaped and opened again.
+    # Its log and session files go into the folder too, not the user's cache.
     local ready=$folder/openbox-ready
-    openbox --config-file "$folder/rc.xml" --startup "touch '${ready//\'/\'\\\'\'}'" \
+    XDG_CACHE_HOME=$folder openbox --config-file "$folder/rc.xml" --startup "touch '${ready//\'/\'\\\'\'}'" \
         >"$folder/openbox.log" 2>&1 &
     openbox_pid=$!
     at_exit quietly kill "$openbox_pid"
