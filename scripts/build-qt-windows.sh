@@ -132,7 +132,7 @@ if [ ! -f "$work/build/build.ninja" ]; then
         patch -d "$work/source" -p1 <"$patch" >&2
     done
     cmake -S "$work/source" -B "$work/build" -G Ninja \
-        -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/mingw-w64-x86_64.cmake" \
+        -DCMAKE_TOOLCHAIN_FILE="$(buildable_repo)/cmake/mingw-w64-x86_64.cmake" \
         -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
         -DCMAKE_INSTALL_PREFIX="$prefix" "${options[@]}" >&2
 fi

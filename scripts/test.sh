@@ -30,7 +30,7 @@ apt_before=$(apt_configuration)
 )
 if [ "${SOUNDSIZE_DEBIAN13_TESTS:-1}" != 0 ] && ! is_debian13; then
     echo "=== the Linux build and its tests on Debian 13"
-    SOUNDSIZE_BUILD_DIR=${SOUNDSIZE_DEBIAN13_BUILD_DIR:-$repo/build-debian13} SOUNDSIZE_WINDOWS_TESTS=0 SOUNDSIZE_WEB_TESTS=0 \
+    SOUNDSIZE_BUILD_DIR=${SOUNDSIZE_DEBIAN13_BUILD_DIR:-$(buildable_repo)/build-debian13} SOUNDSIZE_WINDOWS_TESTS=0 SOUNDSIZE_WEB_TESTS=0 \
         in_debian13 "$repo/scripts/test.sh" "$@"
 fi
 if [ "${SOUNDSIZE_WEB_TESTS:-1}" != 0 ]; then

@@ -3,6 +3,8 @@
 # cache are, its version, the names of its packages and their checksums.
 #
 #   repo                           the source tree's root
+#   buildable_repo [FOLDER]        prints a path to it (or to FOLDER, a checkout) that
+#                                  CMake and its tools can take
 #   cache_folder                   prints the cache folder (SOUNDSIZE_CACHE_DIR)
 #   project_version                prints the version given in project(VERSION)
 #   windows_package_name [VERSION] prints the name of the Windows packages in dist/
@@ -13,6 +15,28 @@ soundsize_project_loaded=1
 source "$(dirname "${BASH_SOURCE[0]}")/exits.sh"
 
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+
+# The source tree's root by a path that the build can take. What CMake and
+# the tools it runs write holds the tree's paths in double quotes (an
+# #include of each source in a unity build, moc's of each header, a compile
+# test's own project), where a double quote of the path itself cuts them
+# short. A tree whose path holds one is reached through a link in the cache
+# folder instead, one for each such path, made again when missing; its
+# build folders are reached through it too.
+buildable_repo() {
+    local folder=${1:-$repo} link
+    case $folder in
+        *'"'*) ;;
+        *)
+            echo "$folder"
+            return
+            ;;
+    esac
+    link=$(cache_folder)/checkouts/$(printf '%s' "$folder" | sha256sum | cut -c1-16)
+    mkdir -p "${link%/*}"
+    [ "$(readlink "$link" 2>/dev/null)" = "$folder" ] || ln -sfn "$folder" "$link"
+    echo "$link"
+}
 
 # Where builds that outlive a source tree are kept: Qt for Windows, Wine's prefix.
 cache_folder() {

@@ -18,7 +18,9 @@ source "$(dirname "${BASH_SOURCE[0]}")/debian13.sh"
 # web_build_dir.
 # shellcheck disable=SC2034 # for the scripts that call it
 web_build() {
-    web_build_dir=${SOUNDSIZE_WEB_BUILD_DIR:-$repo/build-web}
+    local source_dir
+    source_dir=$(buildable_repo)
+    web_build_dir=${SOUNDSIZE_WEB_BUILD_DIR:-$source_dir/build-web}
     if is_debian13; then
         install_missing_packages --from "$repo/scripts/debian-packages-web.txt"
     fi
@@ -27,5 +29,5 @@ web_build() {
         --loglevel=error
     in_debian13 /bin/sh -c 'source=$1 build=$2 && shift 2 \
         && emcmake cmake -S "$source" -B "$build" -DCMAKE_BUILD_TYPE=MinSizeRel "$@" >/dev/null \
-        && cmake --build "$build" --parallel "$(nproc)"' web_build "$repo" "$web_build_dir" "$@"
+        && cmake --build "$build" --parallel "$(nproc)"' web_build "$source_dir" "$web_build_dir" "$@"
 }

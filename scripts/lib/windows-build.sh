@@ -26,7 +26,9 @@ windows_build() {
         --from "$repo/scripts/debian-packages-windows.txt"
     russian_locale
 
-    windows_build_dir=${SOUNDSIZE_WINDOWS_BUILD_DIR:-$repo/build-windows}
+    local source_dir
+    source_dir=$(buildable_repo)
+    windows_build_dir=${SOUNDSIZE_WINDOWS_BUILD_DIR:-$source_dir/build-windows}
     version=$(project_version)
     qt_windows=$("$repo/scripts/build-qt-windows.sh")
     mingw_runtime=$(mingw_runtime_folder)
@@ -35,8 +37,8 @@ windows_build() {
     # every "wineserver --wait" here would wait on the other's programs.
     wine_environment "$windows_build_dir/wine-prefix"
     wine_dll_path "$qt_windows"
-    cmake -S "$repo" -B "$windows_build_dir" -G Ninja \
-        -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/mingw-w64-x86_64.cmake" -DSOUNDSIZE_QT_WINDOWS="$qt_windows" \
+    cmake -S "$source_dir" -B "$windows_build_dir" -G Ninja \
+        -DCMAKE_TOOLCHAIN_FILE="$source_dir/cmake/mingw-w64-x86_64.cmake" -DSOUNDSIZE_QT_WINDOWS="$qt_windows" \
         -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
         -DCMAKE_BUILD_TYPE=Release "$@"
     cmake --build "$windows_build_dir" --parallel "$(nproc)" ${windows_build_target:+--target "$windows_build_target"}
