@@ -233,6 +233,8 @@ MUTANTS = [
      "the build folder reached by the tree's own path, which CMake cannot build in when it holds a double quote"),
     ("scripts/lib/web-build.sh", 'web_build "$source_dir" "$web_build_dir"', 'web_build "$repo" "$web_build_dir"',
      "the web page configured from the tree's own path, which Emscripten's CMake cannot take when it holds a double quote"),
+    ("scripts/lib/debian13.sh", '        *) folders+=("$git_folder") ;;', "        *) ;;",
+     "the repository that a git worktree belongs to left out of the Debian 13 root, where git then finds no history"),
 ]
 
 # Judged under Wine by scripts/test-windows.sh (its upgrade test meets a

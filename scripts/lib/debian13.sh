@@ -30,7 +30,8 @@ run_on_debian13() {
 # other it runs it as root in a Debian 13 root, made with mmdebstrap into the
 # cache folder the first time and made again when what it must hold changes:
 # debian/control's Build-Depends and every scripts/debian-packages*.txt.
-# Inside, the source tree, the cache folder and /tmp are where they are
+# Inside, the source tree (and the repository that a git worktree belongs
+# to, which lies outside it), the cache folder and /tmp are where they are
 # here: /tmp is shared because X servers take their display numbers by lock
 # files there, while their abstract sockets are shared anyway, so that the
 # two releases' X servers never meet on one number. The working directory
@@ -44,27 +45,35 @@ in_debian13() {
         "$@"
         return
     fi
-    local root cache variables=() name
+    local root cache variables=() name folders git_folder
     root=$(debian13_root)
     cache=$(cache_folder)
+    folders=("$repo" "$cache")
+    git_folder=$(git -c safe.directory="$repo" -C "$repo" rev-parse --path-format=absolute --git-common-dir 2>/dev/null) \
+        || git_folder=
+    case $git_folder in
+        "" | "$repo" | "$repo"/*) ;;
+        *) folders+=("$git_folder") ;;
+    esac
     for name in $(compgen -e); do
         case $name in SOUNDSIZE_* | LANG | LC_* | TERM | SOURCE_DATE_EPOCH | DEB_BUILD_OPTIONS) variables+=("$name=${!name}") ;; esac
     done
     as_root unshare --mount --propagation private -- /bin/bash -euc '
-        root=$1 repo=$2 cache=$3
-        shift 3
+        root=$1 count=$2
+        shift 2
         mount -t proc proc "$root/proc"
         mount --rbind /dev "$root/dev"
         mount --rbind /sys "$root/sys"
         mount --bind /tmp "$root/tmp"
-        for folder in "$repo" "$cache"; do
+        for folder in "${@:1:count}"; do
             mkdir -p "$root$folder"
             mount --bind "$folder" "$root$folder"
         done
+        shift "$count"
         cp -L /etc/resolv.conf "$root/etc/resolv.conf"
         exec chroot "$root" /usr/bin/env -i PATH=/usr/local/bin:/usr/bin:/bin:/usr/sbin:/sbin HOME=/root \
             "$@"
-    ' in_debian13 "$root" "$repo" "$cache" \
+    ' in_debian13 "$root" "${#folders[@]}" "${folders[@]}" \
         "${variables[@]}" SOUNDSIZE_CACHE_DIR="$cache" /bin/sh -c 'cd "$0" && exec "$@"' "$PWD" "$@"
 }
 # The root's folder, made when missing. Its name holds a digest of what it
