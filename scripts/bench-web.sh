@@ -4,8 +4,12 @@
 # an empty page's, in Debian 13's Chromium, headless; RUNS of each (20 by
 # default).
 set -euo pipefail
-# shellcheck source=scripts/lib/common.sh
-source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
+# shellcheck source=scripts/lib/project.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib/project.sh"
+# shellcheck source=scripts/lib/debian13.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib/debian13.sh"
+# shellcheck source=scripts/lib/web-build.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib/web-build.sh"
 runs=${1:-20}
 web_build
 in_debian13 node "$repo/bench/web_page.mjs" "$web_build_dir/web/site" "$runs"

@@ -12,8 +12,10 @@
 # options below, the toolchain file and the patches: a change to any of them
 # means a new build of Qt, from scratch.
 set -euo pipefail
-# shellcheck source=scripts/lib/common.sh
-source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
+# shellcheck source=scripts/lib/exits.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib/exits.sh"
+# shellcheck source=scripts/lib/project.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib/project.sh"
 
 # The source package that the host's Qt was built from.
 source_version=$(dpkg-query -W -f='${source:Version}' qt6-base-dev)
@@ -77,16 +79,14 @@ fi
 
 # apt-get source needs a deb-src entry for the archive that holds qt6-base:
 # the same address, suite and component as the entry that gave the host's
-# Qt, and signed by the same key (apt refuses two entries for one archive
-# that name different keys). A one-line entry of that name, without the
-# key, leaves apt unable to read its sources beside a deb822 entry that
-# names one: it goes.
-if [ -e /etc/apt/sources.list.d/soundsize-qt6-source.list ]; then
-    as_root rm -f /etc/apt/sources.list.d/soundsize-qt6-source.list
-fi
-if ! apt-cache showsrc qt6-base 2>/dev/null | grep -q "^Version: $source_version\$"; then
+# Qt, and signed by the same key. It goes into a source list of the build's
+# own, with package lists of its own, in the work folder: the machine's apt
+# sources stay as they are, and so do its package lists.
+fetch_qt_source() {
+    local folder=$1 uri suite_component suite component signed_by apt
     read -r uri suite_component < <(apt-cache policy qt6-base-dev \
         | awk '/^ +[0-9]+ https?:\/\// {print $2, $3; exit}')
+    [ -n "${uri:-}" ] || fail "apt names no archive that qt6-base-dev came from"
     suite=${suite_component%%/*}
     component=${suite_component#*/}
     signed_by=$(
@@ -106,33 +106,33 @@ if ! apt-cache showsrc qt6-base 2>/dev/null | grep -q "^Version: $source_version
         true
     )
     signed_by=$(echo "$signed_by" | grep -m1 . || true)
-    list=/etc/apt/sources.list.d/soundsize-qt6-source.sources
+    apt=$folder/apt
+    mkdir -p "$apt/sources.list.d" "$apt/lists/partial" "$apt/cache/archives/partial"
     {
         echo "Types: deb-src"
         echo "URIs: $uri"
         echo "Suites: $suite"
         echo "Components: $component"
         [ -z "$signed_by" ] || echo "Signed-By: $signed_by"
-    } | as_root tee "$list" >&2
-    # Never leave apt unable to read its sources.
-    if ! as_root apt-get update >&2; then
-        as_root rm -f "$list"
-        fail "apt-get update failed with $list; removed it again"
-    fi
-fi
+    } >"$apt/sources.list.d/qt6-base.sources"
+    local options=(-o Dir::Etc::SourceList=/dev/null -o Dir::Etc::SourceParts="$apt/sources.list.d"
+        -o Dir::State::Lists="$apt/lists" -o Dir::Cache="$apt/cache")
+    apt-get "${options[@]}" update >&2 || fail "apt-get update failed for the sources in $apt/sources.list.d"
+    (cd "$folder" && apt-get "${options[@]}" source --download-only "qt6-base=$source_version" >&2)
+}
 
 # An interrupted build goes on where it stopped.
 work=$cache/qt-$qt_version-win64-$key.work
 if [ ! -f "$work/build/build.ninja" ]; then
     rm -rf "$work"
     mkdir -p "$work"
-    (cd "$work" && apt-get source --download-only "qt6-base=$source_version" >&2 \
-        && dpkg-source --no-check -x ./*.dsc source >&2)
+    fetch_qt_source "$work"
+    (cd "$work" && dpkg-source --no-check -x ./*.dsc source >&2)
     for patch in "${patches[@]}"; do
         patch -d "$work/source" -p1 <"$patch" >&2
     done
     cmake -S "$work/source" -B "$work/build" -G Ninja \
-        -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/mingw-w64-x86_64.cmake" \
+        -DCMAKE_TOOLCHAIN_FILE="$(buildable_repo)/cmake/mingw-w64-x86_64.cmake" \
         -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
         -DCMAKE_INSTALL_PREFIX="$prefix" "${options[@]}" >&2
 fi

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Makes dist/soundsize-<version>-web.zip: the web page's files (web_build in
-# lib/common.sh: the page with the core compiled to WebAssembly), in a
+# lib/web-build.sh: the page with the core compiled to WebAssembly), in a
 # folder of that name, for any static web server; then dist/SHA256SUMS for
 # every file in dist/. Two runs on the same commit give the same bytes:
 # every time stamp is the last commit's (SOURCE_DATE_EPOCH, when not given),
@@ -10,8 +10,14 @@
 # SOUNDSIZE_DIST_DIR writes elsewhere than dist/ (tests/web_reproducible_test.sh
 # builds twice, each into a folder of its own).
 set -euo pipefail
-# shellcheck source=scripts/lib/common.sh
-source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
+# shellcheck source=scripts/lib/exits.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib/exits.sh"
+# shellcheck source=scripts/lib/project.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib/project.sh"
+# shellcheck source=scripts/lib/debian13.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib/debian13.sh"
+# shellcheck source=scripts/lib/web-build.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib/web-build.sh"
 if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
     SOURCE_DATE_EPOCH=$(git -C "$repo" log -1 --format=%ct 2>/dev/null) \
         || fail "not a git clone: give the build's time as SOURCE_DATE_EPOCH (seconds since 1970)"
@@ -22,7 +28,7 @@ name=soundsize-$(project_version)-web
 dist=${SOUNDSIZE_DIST_DIR:-$repo/dist}
 
 work=$(mktemp -d)
-at_exit "rm -rf '$work'"
+at_exit rm -rf -- "$work"
 mkdir -p "$work/$name"
 cp "$web_build_dir/web/site/"* "$work/$name/"
 find "$work/$name" -type d -exec chmod 755 {} +

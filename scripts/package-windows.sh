@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Makes the Windows setup program and the portable zip in dist/:
 #   soundsize-<version>-win64-setup.exe (NSIS) and soundsize-<version>-win64.zip
-# from a Release cross build (windows_build in lib/common.sh): the program, the
+# from a Release cross build (windows_build in lib/windows-build.sh): the program, the
 # Qt and MinGW run-time DLLs and Qt plugins it loads, stripped, and Qt's
 # licence texts with where its source comes from; then dist/SHA256SUMS for
 # every file in dist/.
@@ -13,8 +13,14 @@
 # SOUNDSIZE_SETUP_EXTRA_FILE adds a file to the program's folder, and
 # SOUNDSIZE_DIST_DIR writes elsewhere than dist/.
 set -euo pipefail
-# shellcheck source=scripts/lib/common.sh
-source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
+# shellcheck source=scripts/lib/exits.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib/exits.sh"
+# shellcheck source=scripts/lib/project.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib/project.sh"
+# shellcheck source=scripts/lib/debian13.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib/debian13.sh"
+# shellcheck source=scripts/lib/windows-build.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib/windows-build.sh"
 run_on_debian13 "$@"
 if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
     SOURCE_DATE_EPOCH=$(git -c safe.directory="$repo" -C "$repo" log -1 --format=%ct 2>/dev/null) \
@@ -29,7 +35,7 @@ name=$(windows_package_name "$version")
 dist=${SOUNDSIZE_DIST_DIR:-$repo/dist}
 
 work=$(mktemp -d)
-at_exit "rm -rf '$work'"
+at_exit rm -rf -- "$work"
 stage=$work/$name
 mkdir -p "$stage/platforms" "$stage/styles" "$stage/licenses/Qt"
 

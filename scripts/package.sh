@@ -9,15 +9,19 @@
 # SOUNDSIZE_PACKAGE_WORK names the folder to build in (default: a new
 # temporary one, removed afterwards).
 set -euo pipefail
-# shellcheck source=scripts/lib/common.sh
-source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
+# shellcheck source=scripts/lib/exits.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib/exits.sh"
+# shellcheck source=scripts/lib/project.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib/project.sh"
+# shellcheck source=scripts/lib/packages.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib/packages.sh"
 install_build_dependencies
 install_missing_packages --from "$repo/scripts/debian-packages.txt"
 
 work=${SOUNDSIZE_PACKAGE_WORK:-}
 if [ -z "$work" ]; then
     work=$(mktemp -d)
-    at_exit "rm -rf '$work'"
+    at_exit rm -rf -- "$work"
 fi
 # debian/changelog names the same version (the test changelog_version).
 version=$(project_version)

@@ -4,8 +4,14 @@
 # with a real click on "?" (docs/about.png).
 # Usage: scripts/screenshot.sh [calculator.png [about.png]]
 set -euo pipefail
-# shellcheck source=scripts/lib/common.sh
-source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
+# shellcheck source=scripts/lib/exits.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib/exits.sh"
+# shellcheck source=scripts/lib/project.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib/project.sh"
+# shellcheck source=scripts/lib/packages.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib/packages.sh"
+# shellcheck source=scripts/lib/x11.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib/x11.sh"
 program=${SOUNDSIZE_BUILD_DIR:-$repo/build}/app/soundsize
 out=${1:-$repo/docs/screenshot.png}
 about_out=${2:-$repo/docs/about.png}
@@ -15,7 +21,7 @@ install_missing_packages imagemagick
 start_x11 800x600x24
 "$program" &
 program_pid=$!
-at_exit "kill $program_pid 2>/dev/null"
+at_exit quietly kill "$program_pid"
 window=$(find_window 15 '^Ovrik Sound file size calculator$') \
     || fail "the calculator's window did not show"
 

@@ -7,10 +7,13 @@
 # tools of scripts/debian-packages.txt too. Arguments go to CMake's
 # configure step. Run by run.sh and test.sh; safe to run on its own.
 set -euo pipefail
-# shellcheck source=scripts/lib/common.sh
-source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
+# shellcheck source=scripts/lib/project.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib/project.sh"
+# shellcheck source=scripts/lib/packages.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib/packages.sh"
 
-build_dir=${SOUNDSIZE_BUILD_DIR:-$repo/build}
+source_dir=$(buildable_repo)
+build_dir=${SOUNDSIZE_BUILD_DIR:-$source_dir/build}
 if [ "${SOUNDSIZE_PROGRAM_ONLY:-0}" = 1 ]; then
     install_build_dependencies --no-tests
     benchmarks=OFF
@@ -25,5 +28,5 @@ for target in ${SOUNDSIZE_TARGETS:-}; do
 done
 # Said every time: a build folder keeps its settings, and one configured by
 # run.sh would otherwise keep the benchmarks out of the test command's build.
-cmake -S "$repo" -B "$build_dir" -DSOUNDSIZE_BUILD_BENCHMARKS="$benchmarks" "$@"
+cmake -S "$source_dir" -B "$build_dir" -DSOUNDSIZE_BUILD_BENCHMARKS="$benchmarks" "$@"
 cmake --build "$build_dir" --parallel "$(nproc)" "${targets[@]}"

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Builds the web page (web/: the core compiled to WebAssembly by Debian 13's
-# Emscripten) and runs its tests, on Debian 13 (in_debian13 in lib/common.sh:
+# Emscripten) and runs its tests, on Debian 13 (in_debian13 in lib/debian13.sh:
 # here on Debian 13, in the Debian 13 root elsewhere), so that its Node.js
 # and its Chromium are the same on either release: the core's cases and the
 # fuzzers' corpus against the module in Node, and the page in Chromium,
 # headless. Arguments go to CMake's configure step.
 set -euo pipefail
-# shellcheck source=scripts/lib/common.sh
-source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
+# shellcheck source=scripts/lib/debian13.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib/debian13.sh"
+# shellcheck source=scripts/lib/web-build.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib/web-build.sh"
 web_build "$@"
 # Each test runs once, as in test.sh.
 in_debian13 /bin/sh -c 'cd "$1" && ctest --output-on-failure --parallel "$(nproc)"' test_web "$web_build_dir"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # On Debian 13 (elsewhere in the Debian 13 root: run_on_debian13 in
-# lib/common.sh), sets everything up, builds Qt for Windows (once, into the
+# lib/debian13.sh), sets everything up, builds Qt for Windows (once, into the
 # cache: see build-qt-windows.sh), cross-builds the program and its
 # tests for 64-bit Windows into build-windows/ (SOUNDSIZE_WINDOWS_BUILD_DIR),
 # and runs them under Wine on a virtual X display with a window manager: the
@@ -10,15 +10,21 @@
 # pages walked in English and Russian (setup_pages_test.sh), and an older
 # version upgraded, a damaged folder repaired and a running copy left
 # alone (upgrade_test.sh). Every step has a time limit (within, in
-# lib/common.sh), far above what it takes, that stops a hung Wine and says
+# lib/exits.sh), far above what it takes, that stops a hung Wine and says
 # which step did not finish; the test programs have CTest's.
 set -euo pipefail
-# shellcheck source=scripts/lib/common.sh
-source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
+# shellcheck source=scripts/lib/exits.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib/exits.sh"
+# shellcheck source=scripts/lib/project.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib/project.sh"
+# shellcheck source=scripts/lib/debian13.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib/debian13.sh"
+# shellcheck source=scripts/lib/windows-build.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib/windows-build.sh"
 run_on_debian13 "$@"
 windows_build "$@"
 (cd "$windows_build_dir" && "$repo/tests/on_x11.sh" bash -c '
-    source "$0/scripts/lib/common.sh"
+    source "$0/scripts/lib/exits.sh"
     within 180 "setting up the Wine prefix (wineboot --init)" --quiet wineboot --init
     within 120 "Wine (wineserver --wait) after setting up its prefix" wineserver --wait
     # Each test program has a limit: its own, or else 300 s.
@@ -36,7 +42,7 @@ within 600 "the setup's pages (tests/windows/setup_pages_test.sh)" \
 
 # An older version, 0.9.0, with one file that this one lacks, to upgrade from.
 older=$(mktemp -d)
-at_exit "rm -rf '$older'"
+at_exit rm -rf -- "$older"
 echo "A file that only version 0.9.0 installs." >"$older/only-in-0.9.0.txt"
 SOUNDSIZE_SETUP_VERSION=0.9.0 SOUNDSIZE_SETUP_EXTRA_FILE="$older/only-in-0.9.0.txt" SOUNDSIZE_DIST_DIR="$older" \
     "$repo/scripts/package-windows.sh" >/dev/null

@@ -2,7 +2,7 @@
 # Sets everything up on a Debian 12 or 13 machine, builds, and runs every
 # test: those of the Linux build; on a machine that is not Debian 13, the
 # same Linux build and suite again in a Debian 13 root (in_debian13 in
-# scripts/lib/common.sh; made once into the cache), into build-debian13/;
+# scripts/lib/debian13.sh; made once into the cache), into build-debian13/;
 # then the web page's (scripts/test-web.sh: the core in WebAssembly, the
 # page in Chromium, on Debian 13); then the same program cross-built for
 # Windows and tested under Wine (scripts/test-windows.sh; the first run
@@ -10,10 +10,17 @@
 # SOUNDSIZE_DEBIAN13_TESTS=0 leaves the second part out,
 # SOUNDSIZE_WEB_TESTS=0 the web page's, SOUNDSIZE_WINDOWS_TESTS=0 the
 # Windows part. Arguments go to
-# CMake's configure step of the Linux builds.
+# CMake's configure step of the Linux builds. The machine's apt
+# configuration (/etc/apt) must come out as it went in, but for what the
+# packages installed meanwhile put there (apt_configuration).
 set -euo pipefail
-# shellcheck source=scripts/lib/common.sh
-source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
+# shellcheck source=scripts/lib/project.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib/project.sh"
+# shellcheck source=scripts/lib/debian13.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib/debian13.sh"
+# shellcheck source=scripts/lib/packages.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib/packages.sh"
+apt_before=$(apt_configuration)
 "$repo/scripts/setup.sh" "$@"
 (
     cd "${SOUNDSIZE_BUILD_DIR:-$repo/build}"
@@ -23,7 +30,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 )
 if [ "${SOUNDSIZE_DEBIAN13_TESTS:-1}" != 0 ] && ! is_debian13; then
     echo "=== the Linux build and its tests on Debian 13"
-    SOUNDSIZE_BUILD_DIR=${SOUNDSIZE_DEBIAN13_BUILD_DIR:-$repo/build-debian13} SOUNDSIZE_WINDOWS_TESTS=0 SOUNDSIZE_WEB_TESTS=0 \
+    SOUNDSIZE_BUILD_DIR=${SOUNDSIZE_DEBIAN13_BUILD_DIR:-$(buildable_repo)/build-debian13} SOUNDSIZE_WINDOWS_TESTS=0 SOUNDSIZE_WEB_TESTS=0 \
         in_debian13 "$repo/scripts/test.sh" "$@"
 fi
 if [ "${SOUNDSIZE_WEB_TESTS:-1}" != 0 ]; then
@@ -33,3 +40,6 @@ fi
 if [ "${SOUNDSIZE_WINDOWS_TESTS:-1}" != 0 ]; then
     "$repo/scripts/test-windows.sh"
 fi
+apt_after=$(apt_configuration)
+[ "$apt_after" = "$apt_before" ] \
+    || fail "the tests changed the machine's apt configuration: $(diff <(echo "$apt_before") <(echo "$apt_after"))"

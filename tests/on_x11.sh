@@ -5,8 +5,8 @@
 # has none.
 # Usage: on_x11.sh command [arguments...]
 set -euo pipefail
-# shellcheck source=scripts/lib/common.sh
-source "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib/common.sh"
+# shellcheck source=scripts/lib/x11.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib/x11.sh"
 start_x11
 export QT_QPA_PLATFORM=xcb
 "$@"

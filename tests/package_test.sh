@@ -7,10 +7,12 @@
 # the same. SOUNDSIZE_DIST_DIR, as for scripts/package.sh, names the folder
 # for the packages.
 set -euo pipefail
-# shellcheck source=scripts/lib/common.sh
-source "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib/common.sh"
+# shellcheck source=scripts/lib/exits.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib/exits.sh"
+# shellcheck source=scripts/lib/project.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib/project.sh"
 work=$(mktemp -d)
-at_exit "rm -rf '$work'"
+at_exit rm -rf -- "$work"
 
 dist=${SOUNDSIZE_DIST_DIR:-$repo/dist}
 "$repo/scripts/package.sh"

@@ -7,16 +7,20 @@
 # Usage: on_x11.sh smoke_test.sh path/to/soundsize
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-# shellcheck source=scripts/lib/common.sh
-source "$here/../scripts/lib/common.sh"
+# shellcheck source=scripts/lib/exits.sh
+source "$here/../scripts/lib/exits.sh"
+# shellcheck source=scripts/lib/x11.sh
+source "$here/../scripts/lib/x11.sh"
 
 program=$1
 title="Ovrik Sound file size calculator"
 read -r screen_width screen_height < <(xwininfo -root | awk '/Width:/ {w=$NF} /Height:/ {h=$NF} END {print w, h}')
 work=$(mktemp -d)
 program_pid=
-at_exit "rm -rf '$work'"
-at_exit '[ -z "$program_pid" ] || kill "$program_pid" 2>/dev/null'
+at_exit rm -rf -- "$work"
+# The program, should a check fail while it runs (program_pid is read then).
+stop_program() { [ -z "$program_pid" ] || kill "$program_pid" 2>/dev/null; }
+at_exit stop_program
 
 
 # The program picks its platform as on a desktop.
@@ -43,8 +47,9 @@ frame_centred() {
 }
 # The window manager frames and places a window some time after it is
 # mapped: waits for that, within a limit.
+frame_centred_silently() { frame_centred "$1" >/dev/null; }
 wait_frame_centred() {
-    wait_until 30 eval "frame_centred $1 >/dev/null"
+    wait_until 30 frame_centred_silently "$1"
     frame_centred "$1"
 }
 
@@ -72,7 +77,8 @@ before=$(shot)
 xdotool mousemove --window "$window" 223 56 click 1
 xdotool mousemove --window "$window" 143 37 click 1
 xdotool key --window "$window" Up
-wait_until 30 eval '[ "$(shot)" != "$before" ] || ! kill -0 "$program_pid" 2>/dev/null' || true
+changed_or_ended() { [ "$(shot)" != "$before" ] || ! kill -0 "$program_pid" 2>/dev/null; }
+wait_until 30 changed_or_ended || true
 kill -0 "$program_pid" 2>/dev/null || fail "the program died on input: $(cat "$work/program.log")"
 [ "$(shot)" != "$before" ] || fail "the window did not change after input"
 echo "input changed the window"
@@ -89,10 +95,12 @@ echo "the About box is centred and belongs to the calculator window"
 # Through XTEST, like a real keyboard: the key goes to the focused window,
 # once the window manager has made the box the active window.
 about_viewable() { xwininfo -id "$about" 2>/dev/null | grep -q 'IsViewable'; }
-wait_until 30 eval '[ "$(xdotool getactivewindow 2>/dev/null)" = "$about" ]' \
+about_closed() { ! about_viewable; }
+about_active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$about" ]; }
+wait_until 30 about_active \
     || fail "the About box did not become the active window"
 xdotool key Return
-wait_until 30 eval '! about_viewable' || fail "Enter did not close the About box"
+wait_until 30 about_closed || fail "Enter did not close the About box"
 echo "Enter closed the About box"
 
 /usr/bin/python3 "$here/close_window.py" "$window"

@@ -6,20 +6,21 @@
 # nothing but the protocol trace meanwhile.
 # Usage: wayland_smoke_test.sh path/to/soundsize
 set -euo pipefail
-# shellcheck source=scripts/lib/common.sh
-source "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib/common.sh"
+# shellcheck source=scripts/lib/exits.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib/exits.sh"
 
 program=$1
 runtime=$(mktemp -d)
 chmod 700 "$runtime"
 # Last, once the compositor and the program have ended.
-at_exit "wait 2>/dev/null; rm -rf '$runtime'"
+at_exit rm -rf -- "$runtime"
+at_exit quietly wait
 
 export XDG_RUNTIME_DIR=$runtime
 unset DISPLAY QT_QPA_PLATFORM
 weston --backend=headless-backend.so --socket=soundsize-test --idle-time=0 --no-config \
     >"$runtime/weston.log" 2>&1 &
-at_exit "kill $! 2>/dev/null"
+at_exit quietly kill "$!"
 wait_until 30 test -S "$runtime/soundsize-test" \
     || fail "Weston did not start within 30 seconds: $(cat "$runtime/weston.log")"
 
@@ -30,7 +31,7 @@ wait_until 30 test -S "$runtime/soundsize-test" \
 LC_ALL=C.UTF-8 WAYLAND_DISPLAY=soundsize-test XDG_SESSION_TYPE=wayland WAYLAND_DEBUG=client \
     "$program" >"$runtime/program.log" 2>&1 &
 program_pid=$!
-at_exit "kill $program_pid 2>/dev/null"
+at_exit quietly kill "$program_pid"
 
 # A request in the trace: libwayland writes an object as interface@id up to
 # 1.22 and as interface#id from 1.23 on.

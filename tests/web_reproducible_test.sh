@@ -10,8 +10,10 @@
 # Usage: web_reproducible_test.sh
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-# shellcheck source=scripts/lib/common.sh
-source "$here/../scripts/lib/common.sh"
+# shellcheck source=scripts/lib/exits.sh
+source "$here/../scripts/lib/exits.sh"
+# shellcheck source=scripts/lib/project.sh
+source "$here/../scripts/lib/project.sh"
 name=soundsize-$(project_version)-web
 
 # Both builds take their time stamps from the last commit; the copy has no
@@ -20,7 +22,7 @@ SOURCE_DATE_EPOCH=$(git -c safe.directory="$repo" -C "$repo" log -1 --format=%ct
 export SOURCE_DATE_EPOCH
 # In /tmp, which the Debian 13 root shares, where the page is built.
 work=$(mktemp -d /tmp/soundsize-web-reproducible.XXXXXX)
-at_exit "rm -rf '$work'"
+at_exit rm -rf -- "$work"
 first=$work/first
 second="$work/the second build"
 mkdir -p "$first" "$second/source"

@@ -9,8 +9,10 @@
 # Usage: reproducible_test.sh
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-# shellcheck source=scripts/lib/common.sh
-source "$here/../../scripts/lib/common.sh"
+# shellcheck source=scripts/lib/exits.sh
+source "$here/../../scripts/lib/exits.sh"
+# shellcheck source=scripts/lib/project.sh
+source "$here/../../scripts/lib/project.sh"
 name=$(windows_package_name)
 first_dist=$repo/dist
 first_build=${SOUNDSIZE_WINDOWS_BUILD_DIR:-$repo/build-windows}
@@ -23,7 +25,7 @@ done
 SOURCE_DATE_EPOCH=$(git -c safe.directory="$repo" -C "$repo" log -1 --format=%ct)
 export SOURCE_DATE_EPOCH
 second=$(mktemp -d /tmp/soundsize-second-build.XXXXXX)
-at_exit "rm -rf '$second'"
+at_exit rm -rf -- "$second"
 mkdir "$second/source"
 (cd "$repo" && git -c safe.directory="$repo" ls-files -z | xargs -0 tar -cf - --no-recursion) | tar -xf - -C "$second/source"
 started=$SECONDS

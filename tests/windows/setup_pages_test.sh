@@ -10,8 +10,14 @@
 # Usage: setup_pages_test.sh setup.exe dialog_texts.exe
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-# shellcheck source=scripts/lib/common.sh
-source "$here/../../scripts/lib/common.sh"
+# shellcheck source=scripts/lib/exits.sh
+source "$here/../../scripts/lib/exits.sh"
+# shellcheck source=scripts/lib/packages.sh
+source "$here/../../scripts/lib/packages.sh"
+# shellcheck source=scripts/lib/x11.sh
+source "$here/../../scripts/lib/x11.sh"
+# shellcheck source=scripts/lib/wine.sh
+source "$here/../../scripts/lib/wine.sh"
 setup=$(realpath "$1")
 dialog_texts=$(realpath "$2")
 fresh_wine_prefix

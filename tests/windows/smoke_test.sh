@@ -9,14 +9,20 @@
 # Usage: smoke_test.sh setup.exe broadcast_intl.exe
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-# shellcheck source=scripts/lib/common.sh
-source "$here/../../scripts/lib/common.sh"
+# shellcheck source=scripts/lib/exits.sh
+source "$here/../../scripts/lib/exits.sh"
+# shellcheck source=scripts/lib/x11.sh
+source "$here/../../scripts/lib/x11.sh"
+# shellcheck source=scripts/lib/wine.sh
+source "$here/../../scripts/lib/wine.sh"
 setup=$(realpath "$1")
 broadcast=$(realpath "$2")
 export LC_ALL=ru_RU.UTF-8
 fresh_wine_prefix
 program_pid=
-at_exit '[ -z "$program_pid" ] || kill "$program_pid" 2>/dev/null'
+# The program, should a check fail while it runs (program_pid is read then).
+stop_program() { [ -z "$program_pid" ] || kill "$program_pid" 2>/dev/null; }
+at_exit stop_program
 # The "browser": records the address Wine's shell hands to xdg-open.
 mkdir "$work/bin"
 printf '#!/bin/sh\necho "$1" >>"%s"\n' "$work/opened" >"$work/bin/xdg-open"
@@ -51,6 +57,7 @@ greatest=$(sed -n 's/.*maximum size: //p' <<<"$hints")
 echo "its size is fixed at $least"
 
 clipboard() { xclip -o -selection clipboard 2>/dev/null; }
+clipboard_filled() { [ -n "$(clipboard)" ]; }
 read_result() {
     # From the first control, Tab to the result box and copy its text into
     # a clipboard emptied first, so that what is read is the new copy.
@@ -58,7 +65,7 @@ read_result() {
     within 30 "activating the calculator's window" --quiet xdotool windowactivate --sync "$window" \
         || within 30 "focusing the calculator's window" xdotool windowfocus --sync "$window"
     xdotool key --window "$window" --delay 100 Tab Tab Tab Tab Tab ctrl+a ctrl+c
-    wait_until 30 eval '[ -n "$(clipboard)" ]' || true
+    wait_until 30 clipboard_filled || true
     clipboard
 }
 # Three minutes of 44100 Hz stereo 16-bit: from "Стерео", Tab to the minutes.
@@ -82,13 +89,15 @@ about=$(find_window 20 '^About the Ovrik Sound file size calculator$') \
     || fail "no About box"
 about_open() { xwininfo -id "$about" 2>/dev/null | grep -q IsViewable; }
 about_focused() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$about" ]; }
+about_focused_or_closed() { about_focused || ! about_open; }
+about_closed() { ! about_open; }
 # Makes the box the window that the keyboard types into, or fails saying
 # why it is not, WHEN (the step reached) told.
 focus_about() {
     about_open || fail "the About box closed by itself $1"
     within 30 "activating the About box" --quiet xdotool windowactivate --sync "$about" \
         || within 30 "focusing the About box" --quiet xdotool windowfocus --sync "$about" || true
-    wait_until 30 eval 'about_focused || ! about_open' || true
+    wait_until 30 about_focused_or_closed || true
     about_open || fail "the About box closed by itself $1"
     about_focused || fail "the About box did not take the keyboard focus $1 (it is on $(xdotool getwindowfocus 2>&1))"
 }
@@ -99,7 +108,7 @@ grep -qx 'https://ovrik.example/' "$work/opened" 2>/dev/null || fail "the browse
 echo "the address went to the browser: $(cat "$work/opened")"
 focus_about "after handing its address to the browser"
 xdotool key Escape
-wait_until 30 eval '! about_open' || fail "Escape did not close the About box"
+wait_until 30 about_closed || fail "Escape did not close the About box"
 
 # The user sets a full stop in the regional settings; Windows announces it.
 wine reg add 'HKCU\Control Panel\International' /v sDecimal /d . /f >/dev/null 2>&1

@@ -13,14 +13,20 @@
 # Usage: upgrade_test.sh older-setup.exe setup.exe setup's-zip
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-# shellcheck source=scripts/lib/common.sh
-source "$here/../../scripts/lib/common.sh"
+# shellcheck source=scripts/lib/exits.sh
+source "$here/../../scripts/lib/exits.sh"
+# shellcheck source=scripts/lib/x11.sh
+source "$here/../../scripts/lib/x11.sh"
+# shellcheck source=scripts/lib/wine.sh
+source "$here/../../scripts/lib/wine.sh"
 older_setup=$(realpath "$1")
 setup=$(realpath "$2")
 zip=$(realpath "$3")
 fresh_wine_prefix
 program_pid=
-at_exit '[ -z "$program_pid" ] || kill "$program_pid" 2>/dev/null'
+# The program, should a check fail while it runs (program_pid is read then).
+stop_program() { [ -z "$program_pid" ] || kill "$program_pid" 2>/dev/null; }
+at_exit stop_program
 
 title="Ovrik Sound file size calculator"
 uninstall_keys='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'

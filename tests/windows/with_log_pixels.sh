@@ -6,8 +6,10 @@
 # on first use, so that no other program running meanwhile is scaled too.
 # Usage: with_log_pixels.sh DOTS-PER-INCH COMMAND...
 set -euo pipefail
-# shellcheck source=scripts/lib/common.sh
-source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/common.sh"
+# shellcheck source=scripts/lib/exits.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/exits.sh"
+# shellcheck source=scripts/lib/wine.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/wine.sh"
 dpi=$1
 shift
 [ -n "${WINEPREFIX:-}" ] || fail "no WINEPREFIX: run it in the Windows build's environment (windows_build)"

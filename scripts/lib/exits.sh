@@ -1,0 +1,106 @@
+# shellcheck shell=bash
+# Exits, clean-ups and time limits, for the scripts in scripts/ and the
+# shell tests in tests/.
+#
+#   fail MESSAGE...                says what went wrong on standard error, exits 1
+#   at_exit COMMAND [ARGUMENT]...  runs COMMAND with its arguments, as given, when the
+#                                  script exits; the last one given first
+#   quietly COMMAND...             runs COMMAND with its error output going nowhere
+#   wait_until SECONDS COMMAND...  runs COMMAND until it succeeds; fails after SECONDS
+#   within SECONDS WHAT COMMAND... runs COMMAND, stopped and failing with "WHAT did not
+#                                  finish" after SECONDS (see below)
+#   process_ended PID              whether the process PID has ended
+[ -z "${soundsize_exits_loaded:-}" ] || return 0
+soundsize_exits_loaded=1
+
+fail() {
+    echo "${0##*/}: $*" >&2
+    exit 1
+}
+
+# One EXIT trap runs them all, so that helpers and scripts can each add
+# their own clean-up. An interrupted script cleans up too. Each clean-up is
+# kept as its words, one element each, and run as a command, never read
+# again as shell text: a path holding a quote or a $ stays that path.
+# exit_words holds the words of all of them in turn, exit_word_counts how
+# many each has.
+exit_words=()
+exit_word_counts=()
+at_exit() {
+    [ $# -gt 0 ] || fail "at_exit: no command given"
+    exit_words+=("$@")
+    exit_word_counts+=("$#")
+    trap run_exit_commands EXIT
+    trap 'exit 130' INT
+    trap 'exit 143' TERM
+}
+run_exit_commands() {
+    local i end=${#exit_words[@]} count
+    for ((i = ${#exit_word_counts[@]} - 1; i >= 0; i--)); do
+        count=${exit_word_counts[i]}
+        end=$((end - count))
+        "${exit_words[@]:end:count}" || true
+    done
+}
+
+# For clean-ups that may find their work done already: a process that has
+# ended, a server that is gone.
+quietly() {
+    "$@" 2>/dev/null
+}
+
+wait_until() {
+    local deadline=$((SECONDS + $1))
+    shift
+    until "$@"; do
+        [ "$SECONDS" -lt "$deadline" ] || return 1
+        sleep 0.05
+    done
+}
+
+# A limit on a wait: runs COMMAND (a program) and waits for it SECONDS at
+# most; past them it stops COMMAND and whatever COMMAND started (timeout
+# signals its whole process group, with a KILL ten seconds after the TERM)
+# and fails, saying that WHAT did not finish in time. Otherwise its status
+# is COMMAND's. Wine can hang (a program that never ends, a wineserver that
+# never goes), and these waits run outside CTest's limits. `within SECONDS
+# WHAT wait PID` waits the same way for a process that this shell (not a
+# subshell) started with &: its end is watched for, and only then is it
+# waited for, which collects its status at once. With --quiet before
+# COMMAND, what COMMAND writes goes nowhere, but a failure to finish is
+# still told. The limits are for a loaded machine: they stop a hang, and
+# are far above what a wait takes.
+within() {
+    local limit=$1 what=$2 quiet='' status=0
+    shift 2
+    if [ "$1" = --quiet ]; then
+        quiet=1
+        shift
+    fi
+    if [ "$1" = wait ] && [ $# -eq 2 ]; then
+        if ! wait_until "$limit" process_ended "$2"; then
+            kill "$2" 2>/dev/null || true
+            fail "$what did not finish within $limit seconds"
+        fi
+        wait "$2" || status=$?
+        return "$status"
+    fi
+    if [ -n "$quiet" ]; then
+        timeout --kill-after=10 "$limit" "$@" </dev/null >/dev/null 2>&1 || status=$?
+    else
+        timeout --kill-after=10 "$limit" "$@" || status=$?
+    fi
+    # 124: stopped by the TERM; 137: by the KILL that followed it.
+    case $status in
+        124 | 137) fail "$what did not finish within $limit seconds" ;;
+    esac
+    return "$status"
+}
+# Whether the process PID has ended. A child that has ended stays, a
+# zombie, until its parent waits for it, and kill -0 still reaches it: its
+# state in /proc tells.
+process_ended() {
+    local state
+    state=$(sed -n 's/^.*) \(.\).*/\1/p' "/proc/$1/stat" 2>/dev/null) || return 0
+    [ -z "$state" ] || [ "$state" = Z ]
+}

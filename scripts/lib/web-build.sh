@@ -1,0 +1,33 @@
+# shellcheck shell=bash
+# The web page's build: the core compiled to WebAssembly with Debian 13's
+# Emscripten, and the browser tests' driver from npm.
+#
+#   web_build [CMAKE-OPTION]...    builds the web page (see below)
+[ -z "${soundsize_web_build_loaded:-}" ] || return 0
+soundsize_web_build_loaded=1
+# shellcheck source=scripts/lib/debian13.sh
+source "$(dirname "${BASH_SOURCE[0]}")/debian13.sh"
+
+# The web page (web/): the core compiled to WebAssembly by Debian 13's
+# Emscripten, in in_debian13, into SOUNDSIZE_WEB_BUILD_DIR (build-web/),
+# whose web/site/ is the page, with the CMake options given. The browser tests' driver, playwright-core,
+# goes into web/node_modules as web/package-lock.json pins it; npm fetches
+# it here rather than in the root, with this machine's own network settings
+# (it is plain JavaScript, the same wherever it runs), and keeps what it
+# downloads in the cache folder rather than the user's ~/.npm. Sets
+# web_build_dir.
+# shellcheck disable=SC2034 # for the scripts that call it
+web_build() {
+    local source_dir
+    source_dir=$(buildable_repo)
+    web_build_dir=${SOUNDSIZE_WEB_BUILD_DIR:-$source_dir/build-web}
+    if is_debian13; then
+        install_missing_packages --from "$repo/scripts/debian-packages-web.txt"
+    fi
+    command -v npm >/dev/null || install_missing_packages npm
+    npm ci --prefix "$repo/web" --cache "$(cache_folder)/npm" --ignore-scripts --no-audit --no-fund --prefer-offline \
+        --loglevel=error
+    in_debian13 /bin/sh -c 'source=$1 build=$2 && shift 2 \
+        && emcmake cmake -S "$source" -B "$build" -DCMAKE_BUILD_TYPE=MinSizeRel "$@" >/dev/null \
+        && cmake --build "$build" --parallel "$(nproc)"' web_build "$source_dir" "$web_build_dir" "$@"
+}
