@@ -20,9 +20,13 @@ for target in read_frequency format_size; do
     # New inputs go to a scratch corpus; the committed seeds stay as they are.
     scratch=$(mktemp -d)
     echo "fuzzing $target for ${seconds}s"
+    # Not stopped by set -e when the fuzzer fails, so that it is reported and
+    # the scratch corpus removed.
+    set +e
     "$build/fuzz_$target" -max_total_time="$seconds" -max_len=64 -timeout=10 -print_final_stats=1 \
         -artifact_prefix="$build/$target-" "$scratch" "$repo/fuzz/corpus/$target" 2>&1 | tail -n 12
     status=${PIPESTATUS[0]}
+    set -e
     rm -rf "$scratch"
     [ "$status" -eq 0 ] || { echo "FAIL: fuzz_$target found a problem (status $status)"; exit 1; }
 done
