@@ -53,9 +53,10 @@ const browser = await chromium.launch({
 });
 
 // Every page gets the same script before its own: it notes the time of the
-// frame after the document's first result (the calculator), or after the
-// document is parsed and its style sheets are in (the markup alone, the
-// empty page), in ms since navigation start.
+// frame that paints the document's first result (the calculator), or the
+// first frame after the document is parsed and its style sheets are in (the
+// markup alone, the empty page), in ms since navigation start: each frame
+// timed as its animation callbacks run, at its start.
 const measure = () => {
     window.firstFrame = new Promise((resolve) => {
         document.addEventListener('DOMContentLoaded', async () => {
@@ -66,14 +67,20 @@ const measure = () => {
                 requestAnimationFrame(() => resolve(performance.now()));
                 return;
             }
+            // Looked at in each frame's animation callbacks, which come
+            // before that frame's rendering: the first frame that finds the
+            // result is the one that paints it, timed as the floors' frames
+            // are. Seen before any frame, it waits for the next.
             document.getElementById('RadioButton3').click();
-            const watch = () => {
-                if (result.value !== '000')
-                    requestAnimationFrame(() => resolve(performance.now()));
+            const watch = (inFrame) => {
+                if (result.value === '000')
+                    requestAnimationFrame(() => watch(true));
+                else if (inFrame)
+                    resolve(performance.now());
                 else
-                    requestAnimationFrame(watch);
+                    requestAnimationFrame(() => resolve(performance.now()));
             };
-            watch();
+            watch(false);
         });
     });
 };
