@@ -208,21 +208,19 @@ async function loadTheCore() {
 }
 
 function start() {
-    // The core first, so that it loads while the language's formats are
-    // read here.
-    const core = loadTheCore();
-    let languageFailure = null;
-    try {
-        language = readLanguage();
-    } catch (error) {
-        languageFailure = new StartFailure('Браузер не дал числовых форматов языка.', error);
-    }
-    // Ready once both are; or failed, which the result's place then says.
-    const calculator = core.then((loaded) => {
-        if (languageFailure)
-            throw languageFailure;
+    // The language's formats are read once the core is there, not before:
+    // Intl's first use takes milliseconds of this thread, which would hold
+    // up each step of the core's loading (its module, its fetch, its
+    // compile) that needs the thread in between.
+    const calculator = loadTheCore().then((loaded) => {
+        try {
+            language = readLanguage();
+        } catch (error) {
+            throw new StartFailure('Браузер не дал числовых форматов языка.', error);
+        }
         return loaded;
     });
+    // A failed start says so in the result's place.
     calculator.catch((failure) => {
         if (failure instanceof StartFailure)
             showUnavailable(failure.reason, failure.cause);
