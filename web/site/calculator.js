@@ -195,16 +195,13 @@ function connectByteCount() {
 }
 
 // The core: its module and its WebAssembly, loaded and compiled off this
-// thread. Any failure there says so in the page's words.
+// thread. Imported here, not at the top, so that a missing file of it
+// fails this promise rather than the whole page.
 async function loadTheCore() {
     if (typeof WebAssembly !== 'object')
         throw new StartFailure('Этот браузер не выполняет WebAssembly.');
-    try {
-        const { loadCore } = await import('./core.js');
-        return await loadCore();
-    } catch (error) {
-        throw new StartFailure('Не удалось загрузить модуль расчёта.', error);
-    }
+    const { loadCore } = await import('./core.js');
+    return loadCore();
 }
 
 function start() {
@@ -220,7 +217,9 @@ function start() {
         }
         return loaded;
     });
-    // A failed start says so in the result's place.
+    // A failed start says so in the result's place: a missing file of the
+    // core, or its .wasm not fetched or not compiled, fails with the
+    // browser's own error.
     calculator.catch((failure) => {
         if (failure instanceof StartFailure)
             showUnavailable(failure.reason, failure.cause);
