@@ -145,10 +145,12 @@ export async function openPage(options = {}) {
     return new Page(driven, server);
 }
 
-// Polls `check` (a function's text) in the page, called with `args`, until
-// it is truthy or `limitMs` has passed: { met, last }, the last value seen.
-const pollInPage = async (check, args, limitMs) => {
-    const test = (0, eval)(`(${check})`);
+// Polls `test` in the page, called with `args`, until it is truthy or
+// `limitMs` has passed: { met, last }, the last value seen. Sent with
+// `test`'s text written into its own, not as a string compiled in the page:
+// the page's Content-Security-Policy forbids eval, and WebKitGTK holds the
+// driver's scripts to it.
+const pollInPage = async (test, args, limitMs) => {
     const deadline = performance.now() + limitMs;
     for (;;) {
         let last;
@@ -212,7 +214,8 @@ export class Page {
     // page; gives its value. On time-out it fails with `what` and the last
     // value seen.
     async waitFor(fn, args = [], what = `${fn}`, timeoutMs = waitLimitMs) {
-        const { met, last } = await this.#driven.evaluate(pollInPage.toString(), [fn.toString(), args, timeoutMs]);
+        const { met, last } = await this.#driven.evaluate(`(args, limitMs) => (${pollInPage})(${fn}, args, limitMs)`,
+            [args, timeoutMs]);
         if (!met)
             throw new Error(`${what}: not within ${timeoutMs} ms in ${engine}; last seen ${JSON.stringify(last)}`);
         return last;
@@ -350,11 +353,16 @@ const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/
 // axe-core's violations on the page as it is now, one text for each rule and
 // the nodes it found: an empty list when there are none.
 export async function axeViolations(page) {
-    return page.evaluate(async (source) => {
-        if (!window.axe)
-            (0, eval)(source);
+    // axe's text written into the script, for the same reason as above.
+    const run = async () => {
         const { violations } = await window.axe.run(document, { resultTypes: ['violations'] });
         return violations.map((violation) => `${violation.id} (${violation.impact}): ${violation.help}; `
             + violation.nodes.map((node) => `${node.target.join(' ')}: ${node.failureSummary}`).join('; '));
-    }, axeSource);
+    };
+    return page.evaluate(`() => {
+        if (!window.axe) {
+${axeSource}
+        }
+        return (${run})();
+    }`);
 }
