@@ -181,9 +181,11 @@ function connectByteCount() {
     const bubble = element('ByteCount');
     const show = () => bubble.classList.add('shown');
     const hide = () => bubble.classList.remove('shown');
-    result.addEventListener('focus', show);
+    // focusin and focusout, which WebKit sends where it sends no focus and
+    // blur: while its window is not the active one.
+    result.addEventListener('focusin', show);
     result.addEventListener('click', show);
-    result.addEventListener('blur', hide);
+    result.addEventListener('focusout', hide);
     result.addEventListener('keydown', (event) => {
         if (event.key === 'Escape')
             hide();

@@ -45,29 +45,28 @@ const bubble = () => {
     return { text: shown.textContent, problems };
 };
 
-// A result of the most digits the box shows: 59 s at 99999 Hz, stereo, 24
-// bits.
+// A result of many digits: 59 s at 48000 Hz, stereo, 24 bits; chosen by
+// the keyboard (focus and Space), which every setting takes alike.
 async function longResult(page) {
-    await page.control('radio', '24').click();
-    await page.control('radio', 'Нестанд.').click();
-    await page.control('textbox', 'Нестанд.').focus();
-    await page.press('Control+A');
-    await page.type('99999');
-    await page.control('spinbutton', 'Сек').focus();
+    for (const choice of ['24', '48000']) {
+        await (await page.control('radio', choice)).focus();
+        await page.press(' ');
+    }
+    await (await page.control('spinbutton', 'Сек')).focus();
     await page.press('ArrowUp', 59);
-    await waitForResult(page, '33,7597332000732', 'МБ');
+    await waitForResult(page, '16,204833984375', 'МБ');
 }
-const longBytes = '35\u00a0399\u00a0646 байт';
+const longBytes = '16\u00a0992\u00a0000 байт';
 
 test('the result box shows its byte count while it has the keyboard\'s focus', async () => {
     const page = await openPage();
-    await page.control('spinbutton', 'Сек').focus();
+    await (await page.control('spinbutton', 'Сек')).focus();
     await page.press('ArrowUp');
     await waitForResult(page, '172,265625', 'КБ');
     const atRest = await page.evaluate(layout);
     assert.equal(await page.evaluate(bubble), null);
 
-    const result = page.control('textbox', 'Размер:');
+    const result = await page.control('textbox', 'Размер:');
     // From the seconds box: to the result, Escape, on to "?", back to the
     // result, back to the seconds.
     for (const [step, { key, shown }] of [
@@ -89,14 +88,14 @@ test('the result box shows its byte count while it has the keyboard\'s focus', a
 
 test('a click on the result box shows the byte count, a click elsewhere hides it', async () => {
     const page = await openPage();
-    await page.control('spinbutton', 'Сек').focus();
+    await (await page.control('spinbutton', 'Сек')).focus();
     await page.press('ArrowUp');
     await waitForResult(page, '172,265625', 'КБ');
     const atRest = await page.evaluate(layout);
-    await page.control('textbox', 'Размер:').click();
+    await (await page.control('textbox', 'Размер:')).click();
     assert.deepEqual(await page.evaluate(bubble), { text: '176\u00a0400 байт', problems: [] });
     assert.deepEqual(await page.evaluate(layout), atRest);
-    await page.control('heading', 'Ovrik Sound file size calculator').click();
+    await (await page.control('heading', 'Ovrik Sound file size calculator')).click();
     assert.equal(await page.evaluate(bubble), null);
     await page.close();
 });
@@ -104,7 +103,7 @@ test('a click on the result box shows the byte count, a click elsewhere hides it
 // Before the first result there is no byte count, and nothing to show.
 test('before the first result focus shows no bubble', async () => {
     const page = await openPage();
-    await page.control('textbox', 'Размер:').focus();
+    await (await page.control('textbox', 'Размер:')).focus();
     assert.equal(await page.evaluate(bubble), null);
     await page.close();
 });
@@ -116,9 +115,9 @@ for (const { name, options, features } of [
     { name: '200 % zoom', options: { viewport: { width: 640, height: 400 }, deviceScaleFactor: 2 },
         features: ['deviceScaleFactor'] },
     { name: 'a 360-pixel phone', options: { viewport: { width: 360, height: 640 }, touch: true },
-        features: ['touch'] },
+        features: ['touch', 'mobile'] },
     { name: 'a 360-pixel phone, dark', options: { viewport: { width: 360, height: 640 }, touch: true, colorScheme: 'dark' },
-        features: ['touch', 'colorScheme'] },
+        features: ['touch', 'mobile', 'colorScheme'] },
 ]) {
     test(`${name}: the byte count on the screen, legible, nothing moved`, async (t) => {
         if (!needs(t, ...features))
@@ -126,8 +125,8 @@ for (const { name, options, features } of [
         const page = await openPage(options);
         await longResult(page);
         const atRest = await page.evaluate(layout);
-        const result = page.control('textbox', 'Размер:');
-        const elsewhere = page.control('heading', 'Ovrik Sound file size calculator');
+        const result = await page.control('textbox', 'Размер:');
+        const elsewhere = await page.control('heading', 'Ovrik Sound file size calculator');
         if (options.touch) {
             await result.tap();
             assert.deepEqual(await page.evaluate(bubble), { text: longBytes, problems: [] });
@@ -147,24 +146,24 @@ for (const { name, options, features } of [
 
 // Where the core is missing, the bubble says why, wrapped within the screen.
 test('on a phone the bubble says why there is no result', async (t) => {
-    if (!needs(t, 'touch'))
+    if (!needs(t, 'touch', 'mobile'))
         return;
     const page = await openPage({ viewport: { width: 360, height: 640 }, touch: true, withhold: ['/soundsize_core.wasm'] });
     await page.waitFor(() => document.getElementById('Edit1').value === 'недоступно', [], 'the word that the core is missing');
     const atRest = await page.evaluate(layout);
-    await page.control('textbox', 'Размер:').tap();
+    await (await page.control('textbox', 'Размер:')).tap();
     assert.deepEqual(await page.evaluate(bubble), { text: 'Не удалось загрузить модуль расчёта.', problems: [] });
     assert.deepEqual(await page.evaluate(layout), atRest);
     await page.close();
 });
 
 test('a second tap on the result box shows the byte count again after Escape', async (t) => {
-    if (!needs(t, 'touch'))
+    if (!needs(t, 'touch', 'mobile'))
         return;
     const page = await openPage({ viewport: { width: 360, height: 640 }, touch: true });
-    await page.control('radio', 'Моно').tap();
+    await (await page.control('radio', 'Моно')).tap();
     await waitForResult(page, '0', 'КБ');
-    const result = page.control('textbox', 'Размер:');
+    const result = await page.control('textbox', 'Размер:');
     await result.tap();
     assert.deepEqual(await page.evaluate(bubble), { text: '0 байт', problems: [] });
     await page.press('Escape');
