@@ -1,8 +1,8 @@
 // The web page's weight and its time to the first result, beside two
 // floors, in the same Chromium (SOUNDSIZE_CHROMIUM, headless) and the same
 // run: an empty page, and the page's own markup and style with no script
-// (what the page costs before it calculates anything). Run it with
-// scripts/bench-web.sh [runs].
+// (what the page costs before it calculates anything); then the same, cold,
+// in Firefox ESR and WebKitGTK. Run it with scripts/bench-web.sh [runs].
 //
 // Weight: every file the page asks for on a first visit, each gzipped (-9)
 // as a server would send it, and their sum. Time: from the navigation's
@@ -14,13 +14,14 @@
 // renderer process); warm, in one tab. The three pages take turns, run by
 // run, so that whatever the machine does meanwhile falls on all three.
 // Medians of the runs.
-import { copyFileSync, mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
+import { copyFileSync, mkdtempSync, readdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
 
 import { chromium } from '../web/node_modules/playwright-core/index.mjs';
 import { serveSite } from '../web/serve.mjs';
+import { launchEngine } from '../web/tests/engines.mjs';
 
 const [site, runsText] = process.argv.slice(2);
 const runs = Number(runsText ?? 20);
@@ -61,7 +62,7 @@ const measure = () => {
     window.firstFrame = new Promise((resolve) => {
         document.addEventListener('DOMContentLoaded', async () => {
             const result = document.getElementById('Edit1');
-            if (!result || !document.querySelector('script')) {
+            if (!result || !document.querySelector('script[type="module"]')) {
                 await Promise.all([...document.querySelectorAll('link[rel="stylesheet"]')]
                     .map((link) => link.sheet ?? new Promise((loaded) => link.addEventListener('load', loaded))));
                 requestAnimationFrame(() => resolve(performance.now()));
@@ -165,3 +166,55 @@ await browser.close();
 await page.close();
 await markupOnly.close();
 await empty.close();
+
+// Firefox and WebKitGTK, cold, through the tests' drivers (launchEngine),
+// which run no script before a page's own: the same measuring script is
+// the first script of each of the three pages instead, a file of its own,
+// and so delays all three alike. The calculator's copy has no service
+// worker to register, as Chromium's blocks it above.
+const measured = (folder, files) => {
+    const copy = mkdtempSync(join(tmpdir(), 'soundsize-measured-page-'));
+    for (const file of files)
+        copyFileSync(join(folder, file), join(copy, file));
+    writeFileSync(join(copy, 'measure.js'), `(${measure})();\n`);
+    const html = readFileSync(join(folder, 'index.html'), 'utf8');
+    const withMeasure = html.includes('<meta charset="utf-8">\n')
+        ? html.replace('<meta charset="utf-8">\n', '$&<script src="measure.js"></script>\n')
+        : html.replace('<title>', '<script src="measure.js"></script><title>');
+    writeFileSync(join(copy, 'index.html'), withMeasure);
+    return serveSite(copy);
+};
+const siteFiles = readdirSync(site).filter((file) => !['index.html', 'service-worker.js'].includes(file));
+const servers = [
+    { name: 'the first result painted', server: await measured(site, siteFiles) },
+    { name: 'the markup and style alone painted', server: await measured(markupFolder, readdirSync(markupFolder).filter((file) => file !== 'index.html')) },
+    { name: 'an empty page painted', server: await measured(emptyFolder, []) },
+];
+for (const engineName of ['firefox', 'webkit']) {
+    const engine = await launchEngine(engineName);
+    const once = async (url) => {
+        const tab = await engine.newPage({ language: 'ru-RU', viewport: { width: 1024, height: 768 } });
+        await tab.goto(url);
+        const time = await tab.evaluate('() => window.firstFrame', []);
+        await tab.close();
+        return time;
+    };
+    for (const { server } of servers)
+        await once(server.url);
+    const times = servers.map(() => []);
+    for (let i = 0; i < runs; ++i)
+        for (const [k, { server }] of servers.entries())
+            times[k].push(await once(server.url));
+    console.log(`\n${engineName === 'firefox' ? 'Firefox ESR' : 'WebKitGTK (MiniBrowser)'}, cold (a new page each time`
+        + `${engineName === 'webkit' ? ', in a browser of its own' : ', in a new context'}), the measuring script a file`
+        + ` of its own, medians of ${runs}:`);
+    const range = (values) => `${Math.min(...values).toFixed(1)} to ${Math.max(...values).toFixed(1)}`;
+    for (const [k, { name }] of servers.entries())
+        console.log(`  navigation to ${`${name}:`.padEnd(36)} ${median(times[k]).toFixed(1).padStart(5)} ms (${range(times[k])})`);
+    const [calculator, markupAlone, nothing] = times.map(median);
+    console.log(`  the first result against the markup alone: ${(calculator / markupAlone).toFixed(2)} times;`
+        + ` against the empty page: ${(calculator / nothing).toFixed(2)} times`);
+    await engine.close();
+}
+for (const { server } of servers)
+    await server.close();
