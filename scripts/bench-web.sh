@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the web page and measures it (bench/web_page.mjs): its weight,
 # gzipped, and the time from navigation to its first result painted beside
-# an empty page's, in Debian 13's Chromium, headless; RUNS of each (20 by
-# default).
+# the same markup and style with no script and beside an empty page, in
+# Debian 13's Chromium, headless, and then in Firefox ESR and WebKitGTK;
+# RUNS of each (20 by default).
 set -euo pipefail
 # shellcheck source=scripts/lib/project.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib/project.sh"

@@ -2,9 +2,10 @@
 # Builds the web page (web/: the core compiled to WebAssembly by Debian 13's
 # Emscripten) and runs its tests, on Debian 13 (in_debian13 in lib/debian13.sh:
 # here on Debian 13, in the Debian 13 root elsewhere), so that its Node.js
-# and its Chromium are the same on either release: the core's cases and the
-# fuzzers' corpus against the module in Node, and the page in Chromium,
-# headless. Arguments go to CMake's configure step.
+# and its browsers are the same on either release: the core's cases and the
+# fuzzers' corpus against the module in Node, and every test of the page in
+# Chromium and Firefox ESR, headless, and in WebKitGTK's MiniBrowser on an
+# Xvfb display of its own. Arguments go to CMake's configure step.
 set -euo pipefail
 # shellcheck source=scripts/lib/debian13.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib/debian13.sh"

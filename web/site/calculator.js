@@ -1,21 +1,20 @@
 // The calculator page: reads the controls, asks the core (core/ compiled to
 // WebAssembly) for the size and its text, and writes them back, as the
 // desktop window's calculate does. No arithmetic of its own.
-import { loadCore } from './core.js';
+import { browserLanguages, chooseLanguage, decimalSeparator } from './language.js';
 
 const element = (id) => document.getElementById(id);
 
-// What the browser's language decides: the decimal separator, when it is
-// one character (otherwise a full stop, as on the desktop), and how the
+// What the browser's language decides: the decimal separator, and how the
 // exact byte count is grouped. Read once and again on a change of language,
 // not on each recalculation: the first use of Intl loads its data.
 function readLanguage() {
-    const decimal = new Intl.NumberFormat(navigator.language).formatToParts(0.5).find((part) => part.type === 'decimal');
-    const digits = (fraction) => new Intl.NumberFormat(navigator.language, {
+    const tag = chooseLanguage(browserLanguages(navigator));
+    const digits = (fraction) => new Intl.NumberFormat(tag, {
         useGrouping: true, minimumFractionDigits: fraction, maximumFractionDigits: fraction,
     });
     return {
-        separator: decimal && [...decimal.value].length === 1 ? decimal.value : '.',
+        separator: decimalSeparator(tag),
         wholeBytes: digits(0),
         halfBytes: digits(1),
         russianPlural: new Intl.PluralRules('ru'),
@@ -38,6 +37,35 @@ const bitDepths = [['b1', 24], ['b2', 16], ['b3', 8], ['b4', 4]];
 // desktop window keeps them.
 const stored = { frequency: 0, channels: 0, bits: 0 };
 let language;
+
+// The result box's description: the exact byte count, or why there is no
+// result. It is the box's tooltip and so its description for screen
+// readers, and the text of the bubble that shows it on focus and on a tap.
+function describeResult(text) {
+    element('Edit1').title = text;
+    element('ByteCount').textContent = text;
+}
+
+// What the result's place says when nothing can be calculated: a start-up
+// that failed (the core's files, its compile, the browser's number formats)
+// or a recalculation that threw. The box says it in a word that fits it
+// ("Размер: недоступно"); `reason`, a sentence for the user, is its
+// description and is announced; the error itself goes to the console.
+function showUnavailable(reason, error) {
+    console.error(`the calculation is unavailable: ${reason}`, error);
+    element('Edit1').value = 'недоступно';
+    element('Unit').textContent = '';
+    describeResult(reason);
+    element('Announcement').textContent = `Расчёт недоступен. ${reason}`;
+}
+
+// A failure of start-up, with the sentence that says which part failed.
+class StartFailure extends Error {
+    constructor(reason, cause) {
+        super(reason, { cause });
+        this.reason = reason;
+    }
+}
 
 // A duration box whose text is not a whole number (an emptied one) counts
 // as its minimum.
@@ -71,11 +99,10 @@ function calculate(core) {
     const durationSeconds = (spinValue(element('minutes')) * 60 + spinValue(element('seconds'))) | 0;
     const unit = core.sizeUnit(durationSeconds, stored.frequency, stored.channels, stored.bits);
     const text = core.sizeText(durationSeconds, stored.frequency, stored.channels, stored.bits, language.separator);
+    const bytes = byteCountText(core.sampleBytes(durationSeconds, stored.frequency, stored.channels, stored.bits));
     element('Unit').textContent = unit;
     element('Edit1').value = text;
-    // The exact byte count: the result's tooltip, and so its description
-    // for screen readers.
-    element('Edit1').title = byteCountText(core.sampleBytes(durationSeconds, stored.frequency, stored.channels, stored.bits));
+    describeResult(bytes);
     element('Announcement').textContent = `${text} ${unit}`;
 }
 
@@ -145,11 +172,63 @@ function connectAboutBox() {
     element('AboutPanel').addEventListener('mousemove', () => address.classList.remove('pointed'));
 }
 
-async function start() {
-    // The core first: it loads and compiles off this thread while the
-    // language's formats are read here.
-    const core = loadCore();
-    language = readLanguage();
+// The exact byte count in a bubble under the result box while the box has
+// the focus (by Tab, a click or a tap) or is tapped again, for touch screens
+// and keyboards, which reach no tooltip. Escape, the focus leaving or a tap
+// elsewhere hides it. It overlays the page, so nothing moves.
+function connectByteCount() {
+    const result = element('Edit1');
+    const bubble = element('ByteCount');
+    const show = () => bubble.classList.add('shown');
+    const hide = () => bubble.classList.remove('shown');
+    // focusin and focusout, which WebKit sends where it sends no focus and
+    // blur: while its window is not the active one.
+    result.addEventListener('focusin', show);
+    result.addEventListener('click', show);
+    result.addEventListener('focusout', hide);
+    result.addEventListener('keydown', (event) => {
+        if (event.key === 'Escape')
+            hide();
+    });
+    document.addEventListener('pointerdown', (event) => {
+        if (event.target !== result)
+            hide();
+    });
+}
+
+// The core: its module and its WebAssembly, loaded and compiled off this
+// thread. Imported here, not at the top, so that a missing file of it
+// fails this promise rather than the whole page.
+async function loadTheCore() {
+    if (typeof WebAssembly !== 'object')
+        throw new StartFailure('Этот браузер не выполняет WebAssembly.');
+    const { loadCore } = await import('./core.js');
+    return loadCore();
+}
+
+function start() {
+    // The language's formats are read once the core is there, not before:
+    // Intl's first use takes milliseconds of this thread, which would hold
+    // up each step of the core's loading (its module, its fetch, its
+    // compile) that needs the thread in between.
+    const calculator = loadTheCore().then((loaded) => {
+        try {
+            language = readLanguage();
+        } catch (error) {
+            throw new StartFailure('Браузер не дал числовых форматов языка.', error);
+        }
+        return loaded;
+    });
+    // A failed start says so in the result's place: a missing file of the
+    // core, or its .wasm not fetched or not compiled, fails with the
+    // browser's own error.
+    calculator.catch((failure) => {
+        if (failure instanceof StartFailure)
+            showUnavailable(failure.reason, failure.cause);
+        else
+            showUnavailable('Не удалось загрузить модуль расчёта.', failure);
+    });
+
     const form = element('Form1');
     form.addEventListener('submit', (event) => event.preventDefault());
     refuseTyping(element('minutes'));
@@ -157,13 +236,26 @@ async function start() {
     acceptDigitsOnly(element('MaskEdit1'));
     connectStepButtons();
     connectAboutBox();
+    connectByteCount();
     window.addEventListener('languagechange', () => {
-        language = readLanguage();
+        try {
+            language = readLanguage();
+        } catch (error) {
+            // The formats read before stay.
+            console.error('the new language\'s number formats could not be read', error);
+        }
     });
 
     // Changes made while the module still loads are answered once it is
-    // there: each recalculation reads every control afresh.
-    const recalculate = () => core.then(calculate);
+    // there: each recalculation reads every control afresh. One that throws
+    // says so in the result's place, and the next one is tried all the same.
+    const recalculate = () => calculator.then((loaded) => {
+        try {
+            calculate(loaded);
+        } catch (error) {
+            showUnavailable('Сбой расчёта. Измените значение, чтобы повторить.', error);
+        }
+    }, () => {});
     form.addEventListener('change', (event) => {
         if (event.target.type === 'radio')
             recalculate();
@@ -173,8 +265,12 @@ async function start() {
             recalculate();
     });
 
-    if ('serviceWorker' in navigator)
-        navigator.serviceWorker.register('service-worker.js');
+    // Without the worker the page works as ever, only not offline.
+    if ('serviceWorker' in navigator) {
+        navigator.serviceWorker.register('service-worker.js').catch((error) => {
+            console.warn('the calculator will not work offline: its service worker could not be registered', error);
+        });
+    }
 }
 
 start();

@@ -4,34 +4,42 @@
 import assert from 'node:assert/strict';
 import test, { describe } from 'node:test';
 
-import { openPage, press, waitForResult } from './browser.mjs';
+import { openPage, waitForResult } from './browser.mjs';
+
+// Selects all of a text box's digits and types `text` over them.
+async function typeOver(page, box, text) {
+    await box.click();
+    await page.press('Control+A');
+    await page.type(text);
+}
 
 // Sets the duration with the arrow keys, the frequency by its button (and
 // the free entry by typing over it), the channels and the bits by clicks.
 async function enter(page, { minutes, seconds, frequency, freeEntry, channels, bits }) {
-    await page.click(`#${frequency}`);
-    if (freeEntry !== undefined) {
-        await page.fill('#MaskEdit1', freeEntry);
-    }
-    await page.click(channels === 2 ? '#stereo' : '#RadioButton3');
-    await page.click(`#${bits}`);
-    await page.focus('#minutes');
-    await press(page, 'ArrowUp', minutes);
-    await page.focus('#seconds');
-    await press(page, 'ArrowUp', seconds);
+    await (await page.control('radio', frequency)).click();
+    if (freeEntry !== undefined)
+        await typeOver(page, await page.control('textbox', 'Нестанд.'), freeEntry);
+    await (await page.control('radio', channels)).click();
+    await (await page.control('radio', bits)).click();
+    await (await page.control('spinbutton', 'Мин')).focus();
+    await page.press('ArrowUp', minutes);
+    await (await page.control('spinbutton', 'Сек')).focus();
+    await page.press('ArrowUp', seconds);
 }
 
 const workedCases = [
-    { name: 'no duration', minutes: 0, seconds: 0, frequency: 'f1', channels: 2, bits: 'b2', text: '0', unit: 'КБ' },
-    { name: 'one second of CD sound', minutes: 0, seconds: 1, frequency: 'f2', channels: 2, bits: 'b2', text: '172,265625', unit: 'КБ', bytes: '176\u00a0400 байт' },
-    { name: 'one minute of CD sound', minutes: 1, seconds: 0, frequency: 'f2', channels: 2, bits: 'b2', text: '10,0936889648438', unit: 'МБ' },
-    { name: 'three minutes, an exact half rounded up', minutes: 3, seconds: 0, frequency: 'f2', channels: 2, bits: 'b2', text: '30,2810668945313', unit: 'МБ' },
-    { name: 'exactly 1024 KB stays KB', minutes: 0, seconds: 4, frequency: 'f7', freeEntry: '65536', channels: 2, bits: 'b2', text: '1024', unit: 'КБ', bytes: '1\u00a0048\u00a0576 байт' },
-    { name: 'the smallest result', minutes: 0, seconds: 1, frequency: 'f7', freeEntry: '1', channels: 1, bits: 'b4', text: '0,00048828125', unit: 'КБ', bytes: '0,5 байта' },
+    { name: 'no duration', minutes: 0, seconds: 0, frequency: '48000', channels: 'Стерео', bits: '16', text: '0', unit: 'КБ' },
+    { name: 'one second of CD sound', minutes: 0, seconds: 1, frequency: '44100', channels: 'Стерео', bits: '16', text: '172,265625', unit: 'КБ', bytes: '176\u00a0400 байт' },
+    { name: 'one minute of CD sound', minutes: 1, seconds: 0, frequency: '44100', channels: 'Стерео', bits: '16', text: '10,0936889648438', unit: 'МБ' },
+    { name: 'three minutes, an exact half rounded up', minutes: 3, seconds: 0, frequency: '44100', channels: 'Стерео', bits: '16', text: '30,2810668945313', unit: 'МБ' },
+    { name: 'exactly 1024 KB stays KB', minutes: 0, seconds: 4, frequency: 'Нестанд.', freeEntry: '65536', channels: 'Стерео', bits: '16', text: '1024', unit: 'КБ', bytes: '1\u00a0048\u00a0576 байт' },
+    { name: 'the smallest result', minutes: 0, seconds: 1, frequency: 'Нестанд.', freeEntry: '1', channels: 'Моно', bits: '4', text: '0,00048828125', unit: 'КБ', bytes: '0,5 байта' },
+    // 2 to 4 take the word's other form.
+    { name: 'four bytes', minutes: 0, seconds: 1, frequency: 'Нестанд.', freeEntry: '1', channels: 'Стерео', bits: '16', text: '0,00390625', unit: 'КБ', bytes: '4 байта' },
     // Past the ends: the boxes stop at 999 and 59.
-    { name: 'the largest result, stepped past the upper limits', minutes: 1001, seconds: 61, frequency: 'f7', freeEntry: '99999', channels: 2, bits: 'b1', text: '34331,3598690033', unit: 'МБ', bytes: '35\u00a0999\u00a0040\u00a0006 байт' },
-    { name: '22000, not 22050', minutes: 0, seconds: 1, frequency: 'f4', channels: 1, bits: 'b3', text: '21,484375', unit: 'КБ' },
-    { name: 'a frequency of 0', minutes: 0, seconds: 1, frequency: 'f7', freeEntry: '0', channels: 2, bits: 'b2', text: '0', unit: 'КБ' },
+    { name: 'the largest result, stepped past the upper limits', minutes: 1001, seconds: 61, frequency: 'Нестанд.', freeEntry: '99999', channels: 'Стерео', bits: '24', text: '34331,3598690033', unit: 'МБ', bytes: '35\u00a0999\u00a0040\u00a0006 байт' },
+    { name: '22000, not 22050', minutes: 0, seconds: 1, frequency: '22000', channels: 'Моно', bits: '8', text: '21,484375', unit: 'КБ' },
+    { name: 'a frequency of 0', minutes: 0, seconds: 1, frequency: 'Нестанд.', freeEntry: '0', channels: 'Стерео', bits: '16', text: '0', unit: 'КБ' },
 ];
 
 // The exact byte count too, where a row gives it: grouped, and the word in
@@ -44,94 +52,105 @@ describe('worked cases', { concurrency: 3 }, () => {
             await enter(page, inputs);
             await waitForResult(page, text, unit);
             if (bytes !== undefined)
-                assert.equal(await page.getAttribute('#Edit1', 'title'), bytes);
-            await page.context().close();
+                assert.equal(await (await page.control('textbox', 'Размер:')).attribute('title'), bytes);
+            await page.close();
         });
     }
 });
 
+// The unit shown beside the result box.
+const unitBeside = (result) => result.evaluate((box) => box.nextElementSibling.textContent);
+
 test('the designed state until the first change', async () => {
     const page = await openPage();
-    assert.equal(await page.inputValue('#Edit1'), '000');
-    assert.equal(await page.textContent('#Unit'), 'кБ');
-    assert.equal(await page.inputValue('#minutes'), '0');
-    assert.equal(await page.inputValue('#seconds'), '0');
-    for (const checked of ['#stereo', '#f2', '#b2'])
-        assert.ok(await page.isChecked(checked), checked);
-    assert.ok(await page.isDisabled('#MaskEdit1'));
-    assert.equal(await page.inputValue('#MaskEdit1'), '44100');
+    const result = await page.control('textbox', 'Размер:');
+    assert.equal(await result.value(), '000');
+    assert.equal(await unitBeside(result), 'кБ');
+    assert.equal(await (await page.control('spinbutton', 'Мин')).value(), '0');
+    assert.equal(await (await page.control('spinbutton', 'Сек')).value(), '0');
+    for (const name of ['Стерео', '44100', '16'])
+        assert.ok(await (await page.control('radio', name)).checked(), name);
+    const freeEntry = await page.control('textbox', 'Нестанд.');
+    assert.ok(await freeEntry.disabled());
+    assert.equal(await freeEntry.value(), '44100');
     // With no duration the first result is "0", in capital "КБ".
-    await page.click('#RadioButton3');
+    await (await page.control('radio', 'Моно')).click();
     await waitForResult(page, '0', 'КБ');
-    await page.context().close();
+    await page.close();
 });
 
 test('the duration boxes step by one within their limits, and refuse typing', async () => {
     const page = await openPage();
-    await page.focus('#seconds');
-    await press(page, 'ArrowUp', 61);
-    assert.equal(await page.inputValue('#seconds'), '59');
-    await press(page, 'ArrowDown', 60);
-    assert.equal(await page.inputValue('#seconds'), '0');
-    await page.focus('#minutes');
-    await press(page, 'ArrowDown');
-    assert.equal(await page.inputValue('#minutes'), '0');
-    await press(page, 'ArrowUp', 123);
+    const seconds = await page.control('spinbutton', 'Сек');
+    const minutes = await page.control('spinbutton', 'Мин');
+    await seconds.focus();
+    await page.press('ArrowUp', 61);
+    assert.equal(await seconds.value(), '59');
+    await page.press('ArrowDown', 60);
+    assert.equal(await seconds.value(), '0');
+    await minutes.focus();
+    await page.press('ArrowDown');
+    assert.equal(await minutes.value(), '0');
+    await page.press('ArrowUp', 123);
     // 123 minutes of CD sound.
     await waitForResult(page, '1241,52374267578', 'МБ');
 
     // Typed digits and Backspace change nothing; Delete removes
     // the digits after the cursor, and an emptied box counts as 0.
-    await page.keyboard.type('12');
-    await page.keyboard.press('End');
-    await page.keyboard.press('Backspace');
-    assert.equal(await page.inputValue('#minutes'), '123');
-    await page.keyboard.press('Home');
-    await press(page, 'Delete');
-    assert.equal(await page.inputValue('#minutes'), '23');
+    await page.type('12');
+    await page.press('End');
+    await page.press('Backspace');
+    assert.equal(await minutes.value(), '123');
+    await page.press('Home');
+    await page.press('Delete');
+    assert.equal(await minutes.value(), '23');
     await waitForResult(page, '232,154846191406', 'МБ');
-    await press(page, 'Delete', 2);
-    assert.equal(await page.inputValue('#minutes'), '');
+    await page.press('Delete', 2);
+    assert.equal(await minutes.value(), '');
     await waitForResult(page, '0', 'КБ');
 
     // The buttons beside each box step it too, within the same limits.
-    await page.click('#Panel4 button.step[data-for="seconds"][data-step="1"]');
+    const plus = await page.element('button.step[data-for="seconds"][data-step="1"]');
+    const minus = await page.element('button.step[data-for="seconds"][data-step="-1"]');
+    await plus.click();
     await waitForResult(page, '172,265625', 'КБ');
-    assert.equal(await page.inputValue('#seconds'), '1');
-    await page.click('#Panel4 button.step[data-for="seconds"][data-step="-1"]');
-    await page.click('#Panel4 button.step[data-for="seconds"][data-step="-1"]');
-    assert.equal(await page.inputValue('#seconds'), '0');
-    await page.context().close();
+    assert.equal(await seconds.value(), '1');
+    await minus.click();
+    await minus.click();
+    assert.equal(await seconds.value(), '0');
+    await page.close();
 });
 
 test('the free entry: five digits, enabled only for "Нестанд.", unreadable becomes 1', async () => {
     const page = await openPage();
-    await page.focus('#seconds');
-    await press(page, 'ArrowUp');
-    await page.click('#f7');
-    assert.ok(await page.isEnabled('#MaskEdit1'));
+    await (await page.control('spinbutton', 'Сек')).focus();
+    await page.press('ArrowUp');
+    const other = await page.control('radio', 'Нестанд.');
+    await other.click();
+    const freeEntry = await page.control('textbox', 'Нестанд.');
+    assert.ok(!await freeEntry.disabled());
     // Untouched, it still reads 44100.
     await waitForResult(page, '172,265625', 'КБ');
 
     // Emptied, it becomes 1 at once, right where it was cleared.
-    await page.click('#MaskEdit1');
-    await page.keyboard.press('Control+A');
-    await page.keyboard.press('Delete');
-    assert.equal(await page.inputValue('#MaskEdit1'), '1');
+    await freeEntry.click();
+    await page.press('Control+A');
+    await page.press('Delete');
+    assert.equal(await freeEntry.value(), '1');
     await waitForResult(page, '0,00390625', 'КБ');
 
     // Letters, blanks and a sixth digit are not taken.
-    await page.keyboard.press('Control+A');
-    await page.keyboard.type('8a 0b00x9');
-    assert.equal(await page.inputValue('#MaskEdit1'), '80009');
+    await page.press('Control+A');
+    await page.type('8a 0b00x9');
+    assert.equal(await freeEntry.value(), '80009');
     await waitForResult(page, '312,53515625', 'КБ');
 
     // A preset greys the field out and keeps its digits for the next time.
-    await page.click('#f6');
-    assert.ok(await page.isDisabled('#MaskEdit1'));
-    assert.equal(await page.inputValue('#MaskEdit1'), '80009');
+    await (await page.control('radio', '8000')).click();
+    assert.ok(await freeEntry.disabled());
+    assert.equal(await freeEntry.value(), '80009');
     await waitForResult(page, '31,25', 'КБ');
-    await page.click('#f7');
+    await other.click();
     await waitForResult(page, '312,53515625', 'КБ');
-    await page.context().close();
+    await page.close();
 });
