@@ -210,6 +210,15 @@ MUTANTS = [
      "OK's frame drawn over its bevel"),
     ("ui/FocusFrame.cpp", "-inset - 1, -inset - 1)", "-inset, -inset)",
      "the frame's right and bottom edges a pixel out, off the address's edge"),
+    # The address's text document, built when the box first shows.
+    ("ui/Unit2.ui", "        <property name=\"accessibleDescription\">\n          <string>Opens in your web browser; press Space",
+     "        <property name=\"focusPolicy\">\n          <enum>Qt::TabFocus</enum>\n        </property>\n"
+     "        <property name=\"accessibleDescription\">\n          <string>Opens in your web browser; press Space",
+     "the address given the Tab focus in its design, which builds its text document at start-up"),
+    ("ui/LinkLabel.cpp", "    if (focusPolicy() != Qt::TabFocus) {\n        setFocusPolicy(Qt::TabFocus);",
+     "    if (focusPolicy() != Qt::TabFocus) {", "the address never given the Tab focus"),
+    ("ui/LinkLabel.cpp", "        const QString shown = text();\n        clear();\n        setText(shown);\n", "",
+     "the address drawn without its document until it first takes the focus"),
 ]
 
 # Judged under Wine by scripts/test-windows.sh (its upgrade test meets a
