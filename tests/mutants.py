@@ -174,7 +174,7 @@ MUTANTS = [
      "a button's caption measured by its ink's height alone, wherever the centring puts it"),
     ("ui/DesignScale.cpp", "button->text(), button->devicePixelRatioF());", "button->text(), 1.0);",
      "a button's caption measured in logical pixels on a scaled screen"),
-    ("ui/DesignScale.cpp", "phase < 8 && std::fmod", "phase < 1 && std::fmod",
+    ("ui/DesignScale.cpp", "phase < 8 && !isWholeNumber", "phase < 1 && !isWholeNumber",
      "a button's top between device pixels never tried"),
     ("ui/DesignScale.cpp", "return std::all_of(phases.begin()", "return std::any_of(phases.begin()",
      "a room that fits one phase taken for all"),
