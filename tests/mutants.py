@@ -205,7 +205,7 @@ MUTANTS = [
      "a button's caption measured by its ink's height alone, wherever the centring puts it"),
     ("ui/DesignScale.cpp", "button->text(), button->devicePixelRatioF());", "button->text(), 1.0);",
      "a button's caption measured in logical pixels on a scaled screen"),
-    ("ui/DesignScale.cpp", "phase < 8 && std::fmod", "phase < 1 && std::fmod",
+    ("ui/DesignScale.cpp", "phase < 8 && !isWholeNumber", "phase < 1 && !isWholeNumber",
      "a button's top between device pixels never tried"),
     ("ui/DesignScale.cpp", "return std::all_of(phases.begin()", "return std::any_of(phases.begin()",
      "a room that fits one phase taken for all"),
@@ -266,6 +266,15 @@ MUTANTS = [
      "the web page configured from the tree's own path, which Emscripten's CMake cannot take when it holds a double quote"),
     ("scripts/lib/debian13.sh", '        *) folders+=("$git_folder") ;;', "        *) ;;",
      "the repository that a git worktree belongs to left out of the Debian 13 root, where git then finds no history"),
+    # The address's text document, built when the box first shows.
+    ("ui/Unit2.ui", "        <property name=\"accessibleDescription\">\n          <string>Opens in your web browser; press Space",
+     "        <property name=\"focusPolicy\">\n          <enum>Qt::TabFocus</enum>\n        </property>\n"
+     "        <property name=\"accessibleDescription\">\n          <string>Opens in your web browser; press Space",
+     "the address given the Tab focus in its design, which builds its text document at start-up"),
+    ("ui/LinkLabel.cpp", "    if (focusPolicy() != Qt::TabFocus) {\n        setFocusPolicy(Qt::TabFocus);",
+     "    if (focusPolicy() != Qt::TabFocus) {", "the address never given the Tab focus"),
+    ("ui/LinkLabel.cpp", "        const QString shown = text();\n        clear();\n        setText(shown);\n", "",
+     "the address drawn without its document until it first takes the focus"),
 ]
 
 # Judged under Wine by scripts/test-windows.sh (its upgrade test meets a

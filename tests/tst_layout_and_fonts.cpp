@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QStyleFactory>
 #include <QStyleOptionButton>
+#include <QTextDocument>
 
 namespace {
 
@@ -181,6 +182,7 @@ private slots:
     void captionsFitDesktopFonts();
     void buttonCaptionsStayWholeInATightStyle_data();
     void buttonCaptionsStayWholeInATightStyle();
+    void addressDrawsAsALabelThatTakesTheFocus();
 };
 
 void LayoutAndFontsTest::windowIsFixedAndCentred_data()
@@ -392,6 +394,35 @@ void LayoutAndFontsTest::buttonCaptionsStayWholeInATightStyle()
     // On a scaled screen the ink's device rows may need one more pixel.
     if (designedSize && form->devicePixelRatioF() == 1)
         QCOMPARE(form->size(), QSize(321, 297));
+}
+
+void LayoutAndFontsTest::addressDrawsAsALabelThatTakesTheFocus()
+{
+    // Made hidden with its calculator window, as at start-up, the box holds
+    // no text document once the window shows: Qt gives one to a label that
+    // can take the focus, and the address takes the focus when the box shows.
+    TForm1 calculator;
+    auto *box = new TAboutBox(&calculator);
+    calculator.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&calculator, windowActiveWithinMs));
+    QVERIFY(box->findChildren<QTextDocument *>().isEmpty());
+
+    box->show();
+    QVERIFY(QTest::qWaitForWindowExposed(box, windowActiveWithinMs));
+    auto *address = box->findChild<QLabel *>(addressLink);
+    QCOMPARE(address->focusPolicy(), Qt::TabFocus);
+    // Drawn as the same text in a label beside it that could take the focus
+    // from the start, and so was drawn from a document of its own all along.
+    QLabel reference(address->parentWidget());
+    reference.setFocusPolicy(Qt::TabFocus);
+    reference.setFont(address->font());
+    reference.setPalette(address->palette());
+    reference.setAlignment(address->alignment());
+    reference.setWordWrap(address->wordWrap());
+    reference.setGeometry(address->geometry());
+    reference.setText(address->text());
+    reference.show();
+    QCOMPARE(grabAligned(address), grabAligned(&reference));
 }
 
 QTEST_MAIN(LayoutAndFontsTest)

@@ -88,6 +88,14 @@ bool centredCaptionFits(const QFont &font, const QString &text, int room, int ph
            == drawnText(font, text, canvas, roomRect, Qt::AlignCenter | Qt::TextDontClip, devicePixelRatio);
 }
 
+// Whether a length in device pixels is a whole number of them. A cast
+// tells, not std::fmod: that would be the start-up's one call into its page
+// of the maths library.
+bool isWholeNumber(double devicePixels)
+{
+    return devicePixels == static_cast<double>(static_cast<long long>(devicePixels));
+}
+
 // Whether a caption drawn centred keeps all its ink in a room `room`
 // pixels high wherever the room's logical top falls among device pixels:
 // on a scaled screen it may fall between them, and each such phase is
@@ -95,7 +103,7 @@ bool centredCaptionFits(const QFont &font, const QString &text, int room, int ph
 bool centredCaptionFitsEverywhere(const QFont &font, const QString &text, int room, qreal devicePixelRatio)
 {
     std::vector<int> phases{0};
-    for (int phase = 1; phase < 8 && std::fmod(phase * devicePixelRatio, 1.0) != 0; ++phase)
+    for (int phase = 1; phase < 8 && !isWholeNumber(phase * devicePixelRatio); ++phase)
         phases.push_back(phase);
     return std::all_of(phases.begin(), phases.end(), [&](int phase) {
         return centredCaptionFits(font, text, room, phase, devicePixelRatio);

@@ -54,6 +54,20 @@ LinkLabel::LinkLabel(QWidget *parent)
     QAccessible::installFactory(linkAccessibleFor);
 }
 
+void LinkLabel::showEvent(QShowEvent *event)
+{
+    if (focusPolicy() != Qt::TabFocus) {
+        setFocusPolicy(Qt::TabFocus);
+        // Set anew, the text goes into the document that a label taking the
+        // focus is drawn from, before the first paint: the label looks as
+        // one that could take the focus from the start.
+        const QString shown = text();
+        clear();
+        setText(shown);
+    }
+    QLabel::showEvent(event);
+}
+
 void LinkLabel::paintEvent(QPaintEvent *event)
 {
     QLabel::paintEvent(event);
