@@ -409,7 +409,7 @@ void LayoutAndFontsTest::addressDrawsAsALabelThatTakesTheFocus()
 
     box->show();
     QVERIFY(QTest::qWaitForWindowExposed(box, windowActiveWithinMs));
-    auto *address = box->findChild<QLabel *>(addressLink);
+    QLabel *address = AboutBoxParts(box).address;
     QCOMPARE(address->focusPolicy(), Qt::TabFocus);
     // Drawn as the same text in a label beside it that could take the focus
     // from the start, and so was drawn from a document of its own all along.
