@@ -54,6 +54,7 @@ const featureSentences = {
     accessibilityTree: 'show its accessibility tree with roles, names, descriptions and states',
     offline: 'cut the network for a page',
     requestLog: 'log every request a page makes from the browser\'s side',
+    standIn: "load another host's page over HTTPS from the tests' stand-in for the world outside",
 };
 
 export function can(feature) {
@@ -127,7 +128,7 @@ export async function openPage(options = {}) {
     const language = options.language ?? (processLocale === undefined ? 'ru-RU' : undefined);
     const asked = [
         [touch, 'touch'], [colorScheme === 'dark', 'colorScheme'], [(deviceScaleFactor ?? 1) !== 1, 'deviceScaleFactor'],
-        [touch, 'mobile'], [options.language !== undefined, 'language'],
+        [options.language !== undefined, 'language'],
     ];
     for (const [wanted, feature] of asked) {
         if (wanted && !can(feature))
@@ -235,6 +236,14 @@ export class Page {
         return this.#driven.setOffline(offline);
     }
 
+    // Where can('offline'): another tab of this page's context (its cache,
+    // storage and service workers, and its network), opened on the page.
+    async openBeside() {
+        const driven = await this.#driven.openBeside();
+        await driven.goto(this.server.url);
+        return new Page(driven, this.server);
+    }
+
     // Where can('languageChange'): what navigator.language says from now on.
     // The browser's own event for it is left to the test to send.
     setLanguage(tag) {
@@ -246,8 +255,13 @@ export class Page {
         return this.#driven.requests;
     }
 
-    // The tab that `action` opens, once it has loaded: { url(), evaluate(fn,
-    // ...args), close() }.
+    // How many tabs this page's context has open, this one among them.
+    openTabs() {
+        return this.#driven.openTabs();
+    }
+
+    // The tab that `action` opens: { url(), evaluate(fn, ...args), close() };
+    // where can('standIn'), once its page from the stand-in has loaded.
     async tabOpenedBy(action) {
         const tab = await this.#driven.tabOpenedBy(action);
         return {
@@ -347,14 +361,15 @@ export async function accessibilityTree(page) {
 
 const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 
-// axe-core's violations on the page as it is now, one text for each rule and
-// the nodes it found: an empty list when there are none.
+// axe-core's violations on the page as it is now, one text for each rule
+// and node it found ("rule (impact) at selector <element…>: what fails"):
+// an empty list when there are none.
 export async function axeViolations(page) {
     return page.evaluate(async (source) => {
         if (!window.axe)
             (0, eval)(source);
         const { violations } = await window.axe.run(document, { resultTypes: ['violations'] });
-        return violations.map((violation) => `${violation.id} (${violation.impact}): ${violation.help}; `
-            + violation.nodes.map((node) => `${node.target.join(' ')}: ${node.failureSummary}`).join('; '));
+        return violations.flatMap((violation) => violation.nodes.map((node) =>
+            `${violation.id} (${violation.impact}) at ${node.target.join(' ')} ${node.html.slice(0, 60)}: ${node.failureSummary}`));
     }, axeSource);
 }

@@ -21,13 +21,14 @@ export const engineNames = ['chromium', 'firefox', 'webkit'];
 // takes. Firefox taps with real touch events but has no touch screen to
 // emulate nor a phone's viewport; WebKitGTK's WebDriver has neither touch
 // (its touch actions arrive as a mouse), nor a view of the accessibility
-// tree, nor network emulation or a log of requests, and its language is
-// its process's locale, fixed at its start.
+// tree, nor network emulation or a log of requests, nor a way to trust the
+// stand-in for the world outside over HTTPS (stand_in.mjs), and its
+// language is its process's locale, fixed at its start.
 export const engineFeatures = {
     chromium: new Set(['touch', 'language', 'languageChange', 'colorScheme', 'deviceScaleFactor', 'mobile',
-        'accessibilityTree', 'offline', 'requestLog']),
+        'accessibilityTree', 'offline', 'requestLog', 'standIn']),
     firefox: new Set(['touch', 'language', 'languageChange', 'colorScheme', 'deviceScaleFactor', 'offline',
-        'requestLog']),
+        'requestLog', 'standIn']),
     webkit: new Set(['language', 'colorScheme', 'deviceScaleFactor']),
 };
 
@@ -217,9 +218,19 @@ function proxyPreferences(proxy) {
     };
 }
 
-async function newPuppeteerPage(name, browser, { language, viewport, deviceScaleFactor, touch, colorScheme }) {
+async function newPuppeteerPage(name, browser, options) {
     const context = await browser.createBrowserContext();
+    return preparePuppeteerPage(name, browser, context, options, { offline: false }, true);
+}
+
+// A tab of `context` set up as `options` say, and the operations on it.
+// `network.offline` is the context's: a tab opened beside it is cut off too.
+// Closing the first tab closes its context.
+async function preparePuppeteerPage(name, browser, context, options, network, first) {
+    const { language, viewport, deviceScaleFactor, touch, colorScheme } = options;
     const page = await context.newPage();
+    if (network.offline)
+        await page.setOfflineMode(true);
     const requests = [];
     page.on('request', (request) => requests.push(request.url()));
     await page.setViewport({
@@ -242,8 +253,14 @@ async function newPuppeteerPage(name, browser, { language, viewport, deviceScale
     // A list of languages is Firefox's preference, set at its start.
     if (language !== undefined && !(bidi !== undefined && Array.isArray(language) && language.length > 1))
         await setLanguage(bidi !== undefined ? [language].flat()[0] : language);
-    if (name === 'chromium' && colorScheme !== undefined)
-        await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: colorScheme }]);
+    if (name === 'chromium') {
+        if (colorScheme !== undefined)
+            await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: colorScheme }]);
+        // A tab behind another still acts as the focused one: without it,
+        // Chromium holds back the first tab's work while a second is in
+        // front.
+        await page.emulateFocusedPage(true);
+    }
 
     const pageApi = {
         goto: (url) => page.goto(url),
@@ -281,11 +298,18 @@ async function newPuppeteerPage(name, browser, { language, viewport, deviceScale
         type: (text) => page.keyboard.type(text),
         reload: () => page.reload(),
         screenshot: (path) => page.screenshot({ path }),
-        close: () => context.close(),
-        setOffline: (offline) => page.setOfflineMode(offline),
+        close: () => (first ? context.close() : page.close()),
+        setOffline: async (offline) => {
+            network.offline = offline;
+            await page.setOfflineMode(offline);
+        },
+        // Another tab in the same context (its cache, storage and service
+        // workers), set up alike.
+        openBeside: () => preparePuppeteerPage(name, browser, context, options, network, false),
         setLanguage,
         requests,
         accessibilityTree: name === 'chromium' ? () => chromiumAccessibilityTree(page) : undefined,
+        openTabs: async () => (await context.pages()).length,
         // The tab that `action` opens, as a page of its own.
         tabOpenedBy: async (action) => {
             const opened = context.waitForTarget((target) => target.type() === 'page' && target !== page.target(),
@@ -471,6 +495,18 @@ async function newWebKitPage(display, { processLocale, proxy }, { language, view
             throw new Error(`in the page: ${outcome.error}`);
         return outcome.value;
     };
+    // Where the pointer goes to reach an element's middle, scrolled into
+    // view. WebKitWebDriver takes a pointer's position in the screen's
+    // pixels where the page's are bigger (GDK_DPI_SCALE above), so it is
+    // given in those.
+    const pointAt = async (handle) => {
+        const [x, y, ratio] = await run(`(element) => {
+            element.scrollIntoView({ block: 'center', inline: 'center' });
+            const box = element.getBoundingClientRect();
+            return [box.left + box.width / 2, box.top + box.height / 2, devicePixelRatio];
+        }`, [], handle);
+        return { origin: 'viewport', x: Math.round(x * ratio), y: Math.round(y * ratio) };
+    };
     const keyboard = (chord, count) => {
         let actions = driver.actions();
         for (const action of keyActions(chord, count))
@@ -502,11 +538,15 @@ async function newWebKitPage(display, { processLocale, proxy }, { language, view
             return found;
         },
         select: (selector) => driver.findElements(By.css(selector)),
-        click: (handle) => handle.click(),
+        click: async (handle) => {
+            await driver.actions().move(await pointAt(handle)).press().release().perform();
+        },
         tap: () => {
             throw new Error('WebKitGTK has no touch');
         },
-        hover: (handle) => driver.actions().move({ origin: handle }).perform(),
+        hover: async (handle) => {
+            await driver.actions().move(await pointAt(handle)).perform();
+        },
         focus: (handle) => run('(element) => element.focus()', [], handle),
         press: keyboard,
         type: (text) => driver.actions().sendKeys(text).perform(),
@@ -517,6 +557,7 @@ async function newWebKitPage(display, { processLocale, proxy }, { language, view
         },
         close,
         requests: undefined,
+        openTabs: async () => (await driver.getAllWindowHandles()).length,
         tabOpenedBy: async (action) => {
             const before = new Set(await driver.getAllWindowHandles());
             await action();
@@ -530,9 +571,9 @@ async function newWebKitPage(display, { processLocale, proxy }, { language, view
                     await new Promise((resolve) => setTimeout(resolve, 20));
                 }
             }
+            // Its document stays the first, empty one: an HTTPS address
+            // cannot load through the stand-in here (stand_in.mjs).
             await driver.switchTo().window(opened);
-            await driver.wait(async () => (await run('() => location.href !== "about:blank" && document.readyState === "complete"', [])),
-                waitLimitMs, 'the new tab did not load');
             const tabUrl = await driver.getCurrentUrl();
             await driver.switchTo().window(original);
             return {
