@@ -433,8 +433,8 @@ debian13_root() {
 
 # The web page (web/): the core compiled to WebAssembly by Debian 13's
 # Emscripten, in in_debian13, into SOUNDSIZE_WEB_BUILD_DIR (build-web/),
-# whose web/site/ is the page, with the CMake options given. The browser tests' driver, playwright-core,
-# goes into web/node_modules as web/package-lock.json pins it; npm fetches
+# whose web/site/ is the page, with the CMake options given. The browser tests' drivers (puppeteer-core,
+# selenium-webdriver) go into web/node_modules as web/package-lock.json pins them; npm fetches
 # it here rather than in the root, with this machine's own network settings
 # (it is plain JavaScript, the same wherever it runs). Sets web_build_dir.
 # shellcheck disable=SC2034 # for the scripts that call it

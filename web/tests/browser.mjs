@@ -291,23 +291,43 @@ export class Control {
         return this.#driven.evaluateWith(this.#handle, fn.toString(), args);
     }
 
-    click() {
-        return this.#driven.click(this.#handle);
+    // Waits (30 s at most) until the control can be used, as a user waits
+    // for it: shown, and not disabled. The page enables the free entry only
+    // once its module has loaded and answered the click on "Нестанд.".
+    async waitUntilUsable() {
+        const limit = Date.now() + waitLimitMs;
+        for (;;) {
+            const state = await this.evaluate((element) => (!element.isConnected ? 'gone from the page'
+                : element.getClientRects().length === 0 ? 'not shown' : element.disabled ? 'disabled' : ''));
+            if (state === '')
+                return;
+            if (Date.now() > limit)
+                throw new Error(`the ${this.description} is still ${state} after ${waitLimitMs} ms in ${engine}`);
+            await new Promise((resolve) => setTimeout(resolve, 20));
+        }
+    }
+
+    async click() {
+        await this.waitUntilUsable();
+        await this.#driven.click(this.#handle);
     }
 
     // A tap on a touch screen; only where can('touch').
-    tap() {
+    async tap() {
         if (!can('touch'))
             throw new Error(`${engine} cannot ${featureSentences.touch}: the test should ask needs(t, 'touch') first`);
-        return this.#driven.tap(this.#handle);
+        await this.waitUntilUsable();
+        await this.#driven.tap(this.#handle);
     }
 
-    hover() {
-        return this.#driven.hover(this.#handle);
+    async hover() {
+        await this.waitUntilUsable();
+        await this.#driven.hover(this.#handle);
     }
 
-    focus() {
-        return this.#driven.focus(this.#handle);
+    async focus() {
+        await this.waitUntilUsable();
+        await this.#driven.focus(this.#handle);
     }
 
     value() {

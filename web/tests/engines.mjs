@@ -608,16 +608,27 @@ async function newWebKitPage(display, { processLocale, proxy }, { language, view
 // toolbar above the page. Fails, saying so, where the window cannot be so
 // small (its toolbar keeps it some 450 pixels wide).
 async function fitViewport(driver, viewport) {
-    const shown = () => driver.executeScript('return [innerWidth, innerHeight, devicePixelRatio];');
-    const [, innerHeight, ratio] = await shown();
+    const [, innerHeight, ratio] = await driver.executeScript('return [innerWidth, innerHeight, devicePixelRatio];');
     const rect = await driver.manage().window().getRect();
     const toolbar = rect.height - Math.round(innerHeight * ratio);
-    await driver.manage().window().setRect({
-        width: Math.round(viewport.width * ratio),
-        height: Math.round(viewport.height * ratio) + toolbar,
-    });
-    const [width, height] = await shown();
+    const wanted = { width: Math.round(viewport.width * ratio), height: Math.round(viewport.height * ratio) + toolbar };
+    await driver.manage().window().setRect(wanted);
+    const cannot = (shown) => new Error(`WebKitGTK's MiniBrowser shows ${shown}, not ${viewport.width}×${viewport.height} CSS pixels`
+        + ` at ${ratio} device pixels each (its window cannot be narrower than its toolbar)`);
+    const given = await driver.manage().window().getRect();
+    if (given.width !== wanted.width || given.height !== wanted.height)
+        throw cannot(`a window of ${given.width}×${given.height} pixels`);
+    // The page learns of its new size from its web process a moment after
+    // the window has it.
+    const [width, height] = await driver.executeAsyncScript(`const [width, height, limit, done] = arguments;
+        const deadline = performance.now() + limit;
+        const check = () => {
+            if ((innerWidth === width && innerHeight === height) || performance.now() > deadline)
+                done([innerWidth, innerHeight]);
+            else
+                setTimeout(check, 20);
+        };
+        check();`, viewport.width, viewport.height, waitLimitMs);
     if (width !== viewport.width || height !== viewport.height)
-        throw new Error(`WebKitGTK's MiniBrowser shows ${width}×${height} CSS pixels, not ${viewport.width}×${viewport.height}`
-            + ` at ${ratio} device pixels each (its window cannot be narrower than its toolbar)`);
+        throw cannot(`${width}×${height} CSS pixels`);
 }

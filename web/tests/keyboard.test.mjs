@@ -66,6 +66,8 @@ test('every input by keyboard, the free entry included', async () => {
     // Down to "Нестанд.", which lets the free entry into the walk.
     await page.press('ArrowDown', 5);
     assert.equal(await focus(), 'radio Нестанд.');
+    // Enabled once the page has answered the choice.
+    await (await page.control('textbox', 'Нестанд.')).waitUntilUsable();
     await page.press('Tab');
     assert.equal(await focus(), 'textbox Нестанд.');
     await page.press('Control+A');
