@@ -39,6 +39,9 @@ const executables = {
     miniBrowser: process.env.SOUNDSIZE_MINIBROWSER || '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser',
 };
 
+// A page's size in CSS pixels unless its options give another.
+const defaultViewport = { width: 1024, height: 768 };
+
 // How long any one wait on a browser may take: far above what it takes, for
 // a machine busy with other suites.
 export const waitLimitMs = 30000;
@@ -47,6 +50,13 @@ export const waitLimitMs = 30000;
 export function localeOfTag(tag) {
     const [language, region] = tag.split('-');
     return `${language}_${(region ?? language).toUpperCase()}.UTF-8`;
+}
+
+// A glibc locale as a BCP 47 tag: 'de_DE.UTF-8' → 'de-DE'; none for C and
+// POSIX, which name no language.
+export function tagOfLocale(locale) {
+    const [name] = locale.split(/[.@]/);
+    return ['C', 'POSIX'].includes(name) ? undefined : name.replace('_', '-');
 }
 
 // The options of a page that its engine takes only when it starts, so that
@@ -181,8 +191,11 @@ async function launchPuppeteer(name, { processLocale, colorScheme, languages, pr
         ? await puppeteer.launch({
             ...common,
             executablePath: executables.chromium,
-            // Chromium's sandbox cannot start as root.
+            // Chromium's sandbox cannot start as root. Headless, it takes
+            // its language from --accept-lang rather than the locale.
             args: [...(process.getuid?.() === 0 ? ['--no-sandbox'] : []),
+                ...(processLocale !== undefined && tagOfLocale(processLocale) !== undefined
+                    ? [`--lang=${tagOfLocale(processLocale)}`, `--accept-lang=${tagOfLocale(processLocale)}`] : []),
                 ...(proxy !== undefined ? [`--proxy-server=http://${proxy}`] : [])],
         })
         : await puppeteer.launch({
@@ -227,7 +240,7 @@ async function newPuppeteerPage(name, browser, options) {
 // `network.offline` is the context's: a tab opened beside it is cut off too.
 // Closing the first tab closes its context.
 async function preparePuppeteerPage(name, browser, context, options, network, first) {
-    const { language, viewport, deviceScaleFactor, touch, colorScheme } = options;
+    const { language, viewport = defaultViewport, deviceScaleFactor, touch, colorScheme } = options;
     const page = await context.newPage();
     if (network.offline)
         await page.setOfflineMode(true);
@@ -425,7 +438,8 @@ const webKitRoleAliases = {
 // settings (locale, scale, scheme), so each page has a driver and a
 // browser of its own: a fresh profile each time, as a new context is in
 // the other engines. It starts in a fraction of a second.
-async function newWebKitPage(display, { processLocale, proxy }, { language, viewport, deviceScaleFactor, colorScheme }) {
+async function newWebKitPage(display, { processLocale, proxy },
+    { language = 'ru-RU', viewport = defaultViewport, deviceScaleFactor, colorScheme }) {
     const locale = processLocale ?? localeOfTag([language].flat()[0]);
     const environment = browserEnvironment(locale, {
         DISPLAY: display,
