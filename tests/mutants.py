@@ -17,7 +17,8 @@ minutes each. SOUNDSIZE_WINDOWS_TESTS=0 leaves them out.
 
 The mutants of the web page (web/, and the core's WebAssembly module) are
 judged by scripts/test-web.sh, which builds the page with Debian 13's
-Emscripten and runs its tests in Node and Chromium: about a minute each.
+Emscripten and runs its tests in Node and in three browser engines
+(Chromium, Firefox, WebKitGTK): about a minute each.
 SOUNDSIZE_WEB_TESTS=0 leaves them out. The Linux build is made and tested
 only when a mutant of it is chosen.
 
@@ -321,7 +322,7 @@ WINDOWS_MUTANTS = [
 ]
 
 
-# Judged by scripts/test-web.sh: the page in Chromium, the module in Node.
+# Judged by scripts/test-web.sh: the page in Chromium, Firefox and WebKitGTK, the module in Node.
 WEB_MUTANTS = [
     ("web/site/calculator.js", "['f4', 22000]", "['f4', 22050]",
      "the page's 22000 button gives the common 22050"),
@@ -393,6 +394,11 @@ WEB_MUTANTS = [
     ("web/site/index.html.in", "data-step=\"1\" tabindex=\"-1\" aria-hidden=\"true\">+</button>\n      <label for=\"minutes\"",
      "data-step=\"1\" aria-hidden=\"true\">+</button>\n      <label for=\"minutes\"", "a step button in the page's Tab walk"),
     ("web/site/style.css", "    width: 16ch;\n", "    width: 10ch;\n", "the page's result box too narrow for 16 characters"),
+    # Only WebKitGTK shows this one: its ButtonFace stays light grey in a
+    # dark scheme, under its white ButtonText.
+    ("web/site/style.css", "    background: color-mix(in srgb, CanvasText 12%, Canvas);\n    color: CanvasText;\n",
+     "    background: ButtonFace;\n    color: ButtonText;\n",
+     "the page's result box on the system's button colours, which an engine may not pair for a dark scheme"),
     ("web/site/style.css", "@media (max-width: 28rem) {", "@media (max-width: 20rem) {",
      "the page's phone layout kept for narrower screens than phones"),
     ("web/site/service-worker.js.in", "cache.addAll(['./', ...files])", "cache.addAll(files)",

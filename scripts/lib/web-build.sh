@@ -1,6 +1,6 @@
 # shellcheck shell=bash
 # The web page's build: the core compiled to WebAssembly with Debian 13's
-# Emscripten, and the browser tests' driver from npm.
+# Emscripten, and the browser tests' drivers from npm.
 #
 #   web_build [CMAKE-OPTION]...    builds the web page (see below)
 [ -z "${soundsize_web_build_loaded:-}" ] || return 0
@@ -10,9 +10,10 @@ source "$(dirname "${BASH_SOURCE[0]}")/debian13.sh"
 
 # The web page (web/): the core compiled to WebAssembly by Debian 13's
 # Emscripten, in in_debian13, into SOUNDSIZE_WEB_BUILD_DIR (build-web/),
-# whose web/site/ is the page, with the CMake options given. The browser tests' driver, playwright-core,
-# goes into web/node_modules as web/package-lock.json pins it; npm fetches
-# it here rather than in the root, with this machine's own network settings
+# whose web/site/ is the page, with the CMake options given. The browser
+# tests' drivers (puppeteer-core, selenium-webdriver, with axe-core) and the
+# benchmark's (playwright-core) go into web/node_modules as
+# web/package-lock.json pins them; npm fetches them here rather than in the root, with this machine's own network settings
 # (it is plain JavaScript, the same wherever it runs), and keeps what it
 # downloads in the cache folder rather than the user's ~/.npm. Sets
 # web_build_dir.

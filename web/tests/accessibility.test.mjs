@@ -1,30 +1,37 @@
-// What a screen reader is told, read from Chromium's own accessibility tree
-// (the DevTools protocol's Accessibility domain): every control's role,
-// name, state and value, the result's exact byte count as its description,
-// the live region that announces each result, and the About box.
+// What a screen reader is told: every control found by its role and name
+// in each engine's own accessibility (puppeteer's ARIA queries in Chromium
+// and Firefox, WebKit's computed roles and labels); in Chromium's full
+// accessibility tree (the DevTools protocol's Accessibility domain) also
+// every state and value, the result's exact byte count as its description,
+// the live region that announces each result, and the About box; and
+// axe-core's rules, in every engine, on eight views of the page.
 import assert from 'node:assert/strict';
-import test from 'node:test';
+import test, { describe } from 'node:test';
 
-import { openPage, press, waitForResult } from './browser.mjs';
+import { accessibilityTree, axeViolations, engine, needs, openPage, waitForResult } from './browser.mjs';
 
-// The tree's nodes that are not ignored, as { role, name, description,
-// value, checked, disabled, readonly, valuemin, valuemax, live, ... }.
-async function accessibilityTree(page) {
-    const session = await page.context().newCDPSession(page);
-    const { nodes } = await session.send('Accessibility.getFullAXTree');
-    await session.detach();
-    return nodes.filter((node) => !node.ignored).map((node) => {
-        const entry = {
-            role: node.role?.value,
-            name: node.name?.value ?? '',
-            description: node.description?.value ?? '',
-            value: node.value?.value,
-        };
-        for (const property of node.properties ?? [])
-            entry[property.name] = property.value.value;
-        return entry;
-    });
-}
+const address = process.env.SOUNDSIZE_MAKER_ADDRESS;
+const dialogName = 'About the Ovrik Sound file size calculator';
+const calculatorControls = [
+    ...['Каналы', 'Разрядность', 'Частота', 'Продолжительность'].map((name) => ['group', name]),
+    ...['Стерео', 'Моно', '24', '16', '8', '4', '48000', '44100', '32000', '22000', '11000', '8000', 'Нестанд.']
+        .map((name) => ['radio', name]),
+    ['spinbutton', 'Мин'], ['spinbutton', 'Сек'], ['textbox', 'Нестанд.'], ['textbox', 'Размер:'], ['button', 'О программе'],
+];
+const aboutBoxControls = [['dialog', dialogName], ['link', address], ['button', 'OK']];
+
+const waitForAboutBox = (page) => page.waitFor(() => document.querySelector('dialog').open, [], 'the About box open');
+
+test('every control by its role and name, the About box\'s too', async () => {
+    const page = await openPage();
+    for (const [role, name] of calculatorControls)
+        await page.control(role, name);
+    await (await page.control('button', 'О программе')).click();
+    await waitForAboutBox(page);
+    for (const [role, name] of aboutBoxControls)
+        await page.control(role, name);
+    await page.close();
+});
 
 function only(tree, role, name) {
     const found = tree.filter((node) => node.role === role && node.name === name);
@@ -32,7 +39,9 @@ function only(tree, role, name) {
     return found[0];
 }
 
-test('every control of the calculator by its name, role, state and value', async () => {
+test('every control of the calculator by its name, role, state and value', async (t) => {
+    if (!needs(t, 'accessibilityTree'))
+        return;
     const page = await openPage();
     let tree = await accessibilityTree(page);
 
@@ -63,9 +72,9 @@ test('every control of the calculator by its name, role, state and value', async
 
     // After a change: the new states, the result with its exact byte count
     // as its description, and the live region's announcement.
-    await page.click('#RadioButton3');
-    await page.focus('#seconds');
-    await press(page, 'ArrowUp', 2);
+    await (await page.control('radio', 'Моно')).click();
+    await (await page.control('spinbutton', 'Сек')).focus();
+    await page.press('ArrowUp', 2);
     await waitForResult(page, '172,265625', 'КБ');
     tree = await accessibilityTree(page);
     assert.equal(only(tree, 'radio', 'Моно').checked, 'true');
@@ -76,25 +85,28 @@ test('every control of the calculator by its name, role, state and value', async
     assert.equal(shown.description, '176\u00a0400 байт');
     const live = tree.filter((node) => node.live === 'polite' && node.role !== 'StaticText');
     assert.equal(live.length, 1);
-    assert.equal(live[0].name || (await page.textContent('#Announcement')), '172,265625 КБ');
-    assert.equal(await page.textContent('#Announcement'), '172,265625 КБ');
+    const announced = await page.evaluate(() => document.querySelector('[aria-live]').textContent);
+    assert.equal(live[0].name || announced, '172,265625 КБ');
+    assert.equal(announced, '172,265625 КБ');
 
-    await page.click('#f7');
+    await (await page.control('radio', 'Нестанд.')).click();
     tree = await accessibilityTree(page);
     assert.equal(only(tree, 'radio', 'Нестанд.').checked, 'true');
     assert.equal(only(tree, 'textbox', 'Нестанд.').disabled, undefined);
-    await page.context().close();
+    await page.close();
 });
 
-test('the About box as a dialog, with its texts, its link and its button', async () => {
+test('the About box as a dialog, with its texts, its link and its button', async (t) => {
+    if (!needs(t, 'accessibilityTree'))
+        return;
     const page = await openPage();
-    await page.click('#BitBtn1');
-    await page.waitForSelector('#AboutBox[open]');
+    await (await page.control('button', 'О программе')).click();
+    await waitForAboutBox(page);
     const tree = await accessibilityTree(page);
-    const dialog = only(tree, 'dialog', 'About the Ovrik Sound file size calculator');
+    const dialog = only(tree, 'dialog', dialogName);
     assert.equal(dialog.modal, true);
     only(tree, 'image', 'Ovrik Sound file size calculator icon');
-    const link = only(tree, 'link', process.env.SOUNDSIZE_MAKER_ADDRESS);
+    const link = only(tree, 'link', address);
     assert.equal(link.description, 'Opens in a new tab; press Space');
     assert.equal(only(tree, 'button', 'OK').focused, true);
     for (const text of ['Ovrik Sound file size calculator', `Version ${process.env.SOUNDSIZE_SHOWN_VERSION}`,
@@ -102,5 +114,48 @@ test('the About box as a dialog, with its texts, its link and its button', async
         assert.ok(tree.some((node) => node.role === 'StaticText' && node.name === text), text);
     // The calculator behind it is out of reach while it is open.
     assert.ok(!tree.some((node) => node.role === 'radio'));
-    await page.context().close();
+    await page.close();
+});
+
+// axe-core's rules on the page light and dark, on a desktop window and on a
+// 360-pixel screen (three device pixels to the CSS pixel, as a phone has),
+// with the About box shut and open. Two pages at a time.
+const views = [];
+for (const colorScheme of ['light', 'dark']) {
+    for (const [screen, options] of [['1024×768', { viewport: { width: 1024, height: 768 } }],
+        ['360 px', { viewport: { width: 360, height: 640 }, deviceScaleFactor: 3 }]]) {
+        for (const aboutBox of [false, true])
+            views.push({ name: `${colorScheme}, ${screen}, the About box ${aboutBox ? 'open' : 'shut'}`, colorScheme, options, aboutBox });
+    }
+}
+describe('axe-core finds nothing', { concurrency: 2 }, () => {
+    for (const { name, colorScheme, options, aboutBox } of views) {
+        test(name, async (t) => {
+            const features = [...(colorScheme === 'dark' ? ['colorScheme'] : []), ...(options.deviceScaleFactor ? ['deviceScaleFactor'] : [])];
+            if (!needs(t, ...features))
+                return;
+            const page = await openPage({ ...options, colorScheme });
+            // A result, so that the result box and the live region have text.
+            await (await page.control('spinbutton', 'Сек')).focus();
+            await page.press('ArrowUp');
+            await waitForResult(page, '172,265625', 'КБ');
+            if (aboutBox) {
+                await (await page.control('button', 'О программе')).click();
+                await waitForAboutBox(page);
+            }
+            let violations = await axeViolations(page);
+            // WebKitGTK gives the system colour ButtonFace as light grey in
+            // a dark scheme too, while GTK draws a button with no colours of
+            // the page's own in its dark theme, white on dark grey: axe reads
+            // the first, a user sees the second.
+            if (engine === 'webkit' && colorScheme === 'dark') {
+                const nativeButtons = violations.filter((violation) => /^color-contrast .* <button[ >]/.test(violation));
+                if (nativeButtons.length > 0)
+                    t.diagnostic(`not counted, WebKitGTK's ButtonFace on a native button: ${nativeButtons.join('; ')}`);
+                violations = violations.filter((violation) => !nativeButtons.includes(violation));
+            }
+            assert.deepEqual(violations, []);
+            await page.close();
+        });
+    }
 });

@@ -54,6 +54,7 @@ const featureSentences = {
     accessibilityTree: 'show its accessibility tree with roles, names, descriptions and states',
     offline: 'cut the network for a page',
     requestLog: 'log every request a page makes from the browser\'s side',
+    standIn: "load another host's page over HTTPS from the tests' stand-in for the world outside",
 };
 
 export function can(feature) {
@@ -127,7 +128,7 @@ export async function openPage(options = {}) {
     const language = options.language ?? (processLocale === undefined ? 'ru-RU' : undefined);
     const asked = [
         [touch, 'touch'], [colorScheme === 'dark', 'colorScheme'], [(deviceScaleFactor ?? 1) !== 1, 'deviceScaleFactor'],
-        [touch, 'mobile'], [options.language !== undefined, 'language'],
+        [options.language !== undefined, 'language'],
     ];
     for (const [wanted, feature] of asked) {
         if (wanted && !can(feature))
@@ -238,6 +239,14 @@ export class Page {
         return this.#driven.setOffline(offline);
     }
 
+    // Where can('offline'): another tab of this page's context (its cache,
+    // storage and service workers, and its network), opened on the page.
+    async openBeside() {
+        const driven = await this.#driven.openBeside();
+        await driven.goto(this.server.url);
+        return new Page(driven, this.server);
+    }
+
     // Where can('languageChange'): what navigator.language says from now on.
     // The browser's own event for it is left to the test to send.
     setLanguage(tag) {
@@ -249,8 +258,13 @@ export class Page {
         return this.#driven.requests;
     }
 
-    // The tab that `action` opens, once it has loaded: { url(), evaluate(fn,
-    // ...args), close() }.
+    // How many tabs this page's context has open, this one among them.
+    openTabs() {
+        return this.#driven.openTabs();
+    }
+
+    // The tab that `action` opens: { url(), evaluate(fn, ...args), close() };
+    // where can('standIn'), once its page from the stand-in has loaded.
     async tabOpenedBy(action) {
         const tab = await this.#driven.tabOpenedBy(action);
         return {
@@ -280,23 +294,43 @@ export class Control {
         return this.#driven.evaluateWith(this.#handle, fn.toString(), args);
     }
 
-    click() {
-        return this.#driven.click(this.#handle);
+    // Waits (30 s at most) until the control can be used, as a user waits
+    // for it: shown, and not disabled. The page enables the free entry only
+    // once its module has loaded and answered the click on "Нестанд.".
+    async waitUntilUsable() {
+        const limit = Date.now() + waitLimitMs;
+        for (;;) {
+            const state = await this.evaluate((element) => (!element.isConnected ? 'gone from the page'
+                : element.getClientRects().length === 0 ? 'not shown' : element.disabled ? 'disabled' : ''));
+            if (state === '')
+                return;
+            if (Date.now() > limit)
+                throw new Error(`the ${this.description} is still ${state} after ${waitLimitMs} ms in ${engine}`);
+            await new Promise((resolve) => setTimeout(resolve, 20));
+        }
+    }
+
+    async click() {
+        await this.waitUntilUsable();
+        await this.#driven.click(this.#handle);
     }
 
     // A tap on a touch screen; only where can('touch').
-    tap() {
+    async tap() {
         if (!can('touch'))
             throw new Error(`${engine} cannot ${featureSentences.touch}: the test should ask needs(t, 'touch') first`);
-        return this.#driven.tap(this.#handle);
+        await this.waitUntilUsable();
+        await this.#driven.tap(this.#handle);
     }
 
-    hover() {
-        return this.#driven.hover(this.#handle);
+    async hover() {
+        await this.waitUntilUsable();
+        await this.#driven.hover(this.#handle);
     }
 
-    focus() {
-        return this.#driven.focus(this.#handle);
+    async focus() {
+        await this.waitUntilUsable();
+        await this.#driven.focus(this.#handle);
     }
 
     value() {
@@ -350,14 +384,15 @@ export async function accessibilityTree(page) {
 
 const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 
-// axe-core's violations on the page as it is now, one text for each rule and
-// the nodes it found: an empty list when there are none.
+// axe-core's violations on the page as it is now, one text for each rule
+// and node it found ("rule (impact) at selector <element…>: what fails"):
+// an empty list when there are none.
 export async function axeViolations(page) {
     // axe's text written into the script, for the same reason as above.
     const run = async () => {
         const { violations } = await window.axe.run(document, { resultTypes: ['violations'] });
-        return violations.map((violation) => `${violation.id} (${violation.impact}): ${violation.help}; `
-            + violation.nodes.map((node) => `${node.target.join(' ')}: ${node.failureSummary}`).join('; '));
+        return violations.flatMap((violation) => violation.nodes.map((node) =>
+            `${violation.id} (${violation.impact}) at ${node.target.join(' ')} ${node.html.slice(0, 60)}: ${node.failureSummary}`));
     };
     return page.evaluate(`() => {
         if (!window.axe) {

@@ -21,13 +21,14 @@ export const engineNames = ['chromium', 'firefox', 'webkit'];
 // takes. Firefox taps with real touch events but has no touch screen to
 // emulate nor a phone's viewport; WebKitGTK's WebDriver has neither touch
 // (its touch actions arrive as a mouse), nor a view of the accessibility
-// tree, nor network emulation or a log of requests, and its language is
-// its process's locale, fixed at its start.
+// tree, nor network emulation or a log of requests, nor a way to trust the
+// stand-in for the world outside over HTTPS (stand_in.mjs), and its
+// language is its process's locale, fixed at its start.
 export const engineFeatures = {
     chromium: new Set(['touch', 'language', 'languageChange', 'colorScheme', 'deviceScaleFactor', 'mobile',
-        'accessibilityTree', 'offline', 'requestLog']),
+        'accessibilityTree', 'offline', 'requestLog', 'standIn']),
     firefox: new Set(['touch', 'language', 'languageChange', 'colorScheme', 'deviceScaleFactor', 'offline',
-        'requestLog']),
+        'requestLog', 'standIn']),
     webkit: new Set(['language', 'colorScheme', 'deviceScaleFactor']),
 };
 
@@ -38,6 +39,9 @@ const executables = {
     miniBrowser: process.env.SOUNDSIZE_MINIBROWSER || '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser',
 };
 
+// A page's size in CSS pixels unless its options give another.
+const defaultViewport = { width: 1024, height: 768 };
+
 // How long any one wait on a browser may take: far above what it takes, for
 // a machine busy with other suites.
 export const waitLimitMs = 30000;
@@ -46,6 +50,13 @@ export const waitLimitMs = 30000;
 export function localeOfTag(tag) {
     const [language, region] = tag.split('-');
     return `${language}_${(region ?? language).toUpperCase()}.UTF-8`;
+}
+
+// A glibc locale as a BCP 47 tag: 'de_DE.UTF-8' → 'de-DE'; none for C and
+// POSIX, which name no language.
+export function tagOfLocale(locale) {
+    const [name] = locale.split(/[.@]/);
+    return ['C', 'POSIX'].includes(name) ? undefined : name.replace('_', '-');
 }
 
 // The options of a page that its engine takes only when it starts, so that
@@ -180,8 +191,11 @@ async function launchPuppeteer(name, { processLocale, colorScheme, languages, pr
         ? await puppeteer.launch({
             ...common,
             executablePath: executables.chromium,
-            // Chromium's sandbox cannot start as root.
+            // Chromium's sandbox cannot start as root. Headless, it takes
+            // its language from --accept-lang rather than the locale.
             args: [...(process.getuid?.() === 0 ? ['--no-sandbox'] : []),
+                ...(processLocale !== undefined && tagOfLocale(processLocale) !== undefined
+                    ? [`--lang=${tagOfLocale(processLocale)}`, `--accept-lang=${tagOfLocale(processLocale)}`] : []),
                 ...(proxy !== undefined ? [`--proxy-server=http://${proxy}`] : [])],
         })
         : await puppeteer.launch({
@@ -217,9 +231,19 @@ function proxyPreferences(proxy) {
     };
 }
 
-async function newPuppeteerPage(name, browser, { language, viewport, deviceScaleFactor, touch, colorScheme }) {
+async function newPuppeteerPage(name, browser, options) {
     const context = await browser.createBrowserContext();
+    return preparePuppeteerPage(name, browser, context, options, { offline: false }, true);
+}
+
+// A tab of `context` set up as `options` say, and the operations on it.
+// `network.offline` is the context's: a tab opened beside it is cut off too.
+// Closing the first tab closes its context.
+async function preparePuppeteerPage(name, browser, context, options, network, first) {
+    const { language, viewport = defaultViewport, deviceScaleFactor, touch, colorScheme } = options;
     const page = await context.newPage();
+    if (network.offline)
+        await page.setOfflineMode(true);
     const requests = [];
     page.on('request', (request) => requests.push(request.url()));
     await page.setViewport({
@@ -242,8 +266,14 @@ async function newPuppeteerPage(name, browser, { language, viewport, deviceScale
     // A list of languages is Firefox's preference, set at its start.
     if (language !== undefined && !(bidi !== undefined && Array.isArray(language) && language.length > 1))
         await setLanguage(bidi !== undefined ? [language].flat()[0] : language);
-    if (name === 'chromium' && colorScheme !== undefined)
-        await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: colorScheme }]);
+    if (name === 'chromium') {
+        if (colorScheme !== undefined)
+            await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: colorScheme }]);
+        // A tab behind another still acts as the focused one: without it,
+        // Chromium holds back the first tab's work while a second is in
+        // front.
+        await page.emulateFocusedPage(true);
+    }
 
     const pageApi = {
         goto: (url) => page.goto(url),
@@ -281,11 +311,18 @@ async function newPuppeteerPage(name, browser, { language, viewport, deviceScale
         type: (text) => page.keyboard.type(text),
         reload: () => page.reload(),
         screenshot: (path) => page.screenshot({ path }),
-        close: () => context.close(),
-        setOffline: (offline) => page.setOfflineMode(offline),
+        close: () => (first ? context.close() : page.close()),
+        setOffline: async (offline) => {
+            network.offline = offline;
+            await page.setOfflineMode(offline);
+        },
+        // Another tab in the same context (its cache, storage and service
+        // workers), set up alike.
+        openBeside: () => preparePuppeteerPage(name, browser, context, options, network, false),
         setLanguage,
         requests,
         accessibilityTree: name === 'chromium' ? () => chromiumAccessibilityTree(page) : undefined,
+        openTabs: async () => (await context.pages()).length,
         // The tab that `action` opens, as a page of its own.
         tabOpenedBy: async (action) => {
             const opened = context.waitForTarget((target) => target.type() === 'page' && target !== page.target(),
@@ -401,7 +438,8 @@ const webKitRoleAliases = {
 // settings (locale, scale, scheme), so each page has a driver and a
 // browser of its own: a fresh profile each time, as a new context is in
 // the other engines. It starts in a fraction of a second.
-async function newWebKitPage(display, { processLocale, proxy }, { language, viewport, deviceScaleFactor, colorScheme }) {
+async function newWebKitPage(display, { processLocale, proxy },
+    { language = 'ru-RU', viewport = defaultViewport, deviceScaleFactor, colorScheme }) {
     const locale = processLocale ?? localeOfTag([language].flat()[0]);
     const environment = browserEnvironment(locale, {
         DISPLAY: display,
@@ -471,6 +509,18 @@ async function newWebKitPage(display, { processLocale, proxy }, { language, view
             throw new Error(`in the page: ${outcome.error}`);
         return outcome.value;
     };
+    // Where the pointer goes to reach an element's middle, scrolled into
+    // view. WebKitWebDriver takes a pointer's position in the screen's
+    // pixels where the page's are bigger (GDK_DPI_SCALE above), so it is
+    // given in those.
+    const pointAt = async (handle) => {
+        const [x, y, ratio] = await run(`(element) => {
+            element.scrollIntoView({ block: 'center', inline: 'center' });
+            const box = element.getBoundingClientRect();
+            return [box.left + box.width / 2, box.top + box.height / 2, devicePixelRatio];
+        }`, [], handle);
+        return { origin: 'viewport', x: Math.round(x * ratio), y: Math.round(y * ratio) };
+    };
     const keyboard = (chord, count) => {
         let actions = driver.actions();
         for (const action of keyActions(chord, count))
@@ -502,11 +552,15 @@ async function newWebKitPage(display, { processLocale, proxy }, { language, view
             return found;
         },
         select: (selector) => driver.findElements(By.css(selector)),
-        click: (handle) => handle.click(),
+        click: async (handle) => {
+            await driver.actions().move(await pointAt(handle)).press().release().perform();
+        },
         tap: () => {
             throw new Error('WebKitGTK has no touch');
         },
-        hover: (handle) => driver.actions().move({ origin: handle }).perform(),
+        hover: async (handle) => {
+            await driver.actions().move(await pointAt(handle)).perform();
+        },
         focus: (handle) => run('(element) => element.focus()', [], handle),
         press: keyboard,
         type: (text) => driver.actions().sendKeys(text).perform(),
@@ -517,6 +571,7 @@ async function newWebKitPage(display, { processLocale, proxy }, { language, view
         },
         close,
         requests: undefined,
+        openTabs: async () => (await driver.getAllWindowHandles()).length,
         tabOpenedBy: async (action) => {
             const before = new Set(await driver.getAllWindowHandles());
             await action();
@@ -530,9 +585,9 @@ async function newWebKitPage(display, { processLocale, proxy }, { language, view
                     await new Promise((resolve) => setTimeout(resolve, 20));
                 }
             }
+            // Its document stays the first, empty one: an HTTPS address
+            // cannot load through the stand-in here (stand_in.mjs).
             await driver.switchTo().window(opened);
-            await driver.wait(async () => (await run('() => location.href !== "about:blank" && document.readyState === "complete"', [])),
-                waitLimitMs, 'the new tab did not load');
             const tabUrl = await driver.getCurrentUrl();
             await driver.switchTo().window(original);
             return {
@@ -567,16 +622,27 @@ async function newWebKitPage(display, { processLocale, proxy }, { language, view
 // toolbar above the page. Fails, saying so, where the window cannot be so
 // small (its toolbar keeps it some 450 pixels wide).
 async function fitViewport(driver, viewport) {
-    const shown = () => driver.executeScript('return [innerWidth, innerHeight, devicePixelRatio];');
-    const [, innerHeight, ratio] = await shown();
+    const [, innerHeight, ratio] = await driver.executeScript('return [innerWidth, innerHeight, devicePixelRatio];');
     const rect = await driver.manage().window().getRect();
     const toolbar = rect.height - Math.round(innerHeight * ratio);
-    await driver.manage().window().setRect({
-        width: Math.round(viewport.width * ratio),
-        height: Math.round(viewport.height * ratio) + toolbar,
-    });
-    const [width, height] = await shown();
+    const wanted = { width: Math.round(viewport.width * ratio), height: Math.round(viewport.height * ratio) + toolbar };
+    await driver.manage().window().setRect(wanted);
+    const cannot = (shown) => new Error(`WebKitGTK's MiniBrowser shows ${shown}, not ${viewport.width}×${viewport.height} CSS pixels`
+        + ` at ${ratio} device pixels each (its window cannot be narrower than its toolbar)`);
+    const given = await driver.manage().window().getRect();
+    if (given.width !== wanted.width || given.height !== wanted.height)
+        throw cannot(`a window of ${given.width}×${given.height} pixels`);
+    // The page learns of its new size from its web process a moment after
+    // the window has it.
+    const [width, height] = await driver.executeAsyncScript(`const [width, height, limit, done] = arguments;
+        const deadline = performance.now() + limit;
+        const check = () => {
+            if ((innerWidth === width && innerHeight === height) || performance.now() > deadline)
+                done([innerWidth, innerHeight]);
+            else
+                setTimeout(check, 20);
+        };
+        check();`, viewport.width, viewport.height, waitLimitMs);
     if (width !== viewport.width || height !== viewport.height)
-        throw new Error(`WebKitGTK's MiniBrowser shows ${width}×${height} CSS pixels, not ${viewport.width}×${viewport.height}`
-            + ` at ${ratio} device pixels each (its window cannot be narrower than its toolbar)`);
+        throw cannot(`${width}×${height} CSS pixels`);
 }

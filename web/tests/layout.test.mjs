@@ -4,11 +4,14 @@
 import assert from 'node:assert/strict';
 import test from 'node:test';
 
-import { openPage, press, waitForResult } from './browser.mjs';
+import { engine, needs, openPage, waitForResult } from './browser.mjs';
 
 // The problems of the laid-out page, as texts: a box off the screen, a
-// caption cut off, two controls overlapping, a text below 4.5:1.
-function layoutProblems() {
+// caption cut off, two controls overlapping, a text below 4.5:1; and, where
+// `themeDrawsButtons`, the buttons that would read below 4.5:1 by their
+// computed colours, which the theme does not draw by, apart.
+function layoutProblems(themeDrawsButtons) {
+    const notCounted = [];
     const problems = [];
     const width = document.documentElement.clientWidth;
     if (document.documentElement.scrollWidth > width)
@@ -23,7 +26,9 @@ function layoutProblems() {
         const name = element.id || element.textContent.trim();
         if (box.left < 0 || box.right > width)
             problems.push(`${name} goes off the screen`);
-        if (element.scrollWidth > element.clientWidth + 1)
+        // An inline box has no width of its own to overflow (Chromium gives
+        // it none, Firefox its text's): its block, on the list too, tells.
+        if (getComputedStyle(element).display !== 'inline' && element.scrollWidth > element.clientWidth + 1)
             problems.push(`${name} is cut off`);
     }
     const controls = visible.filter((element) => ['INPUT', 'BUTTON'].includes(element.tagName));
@@ -36,7 +41,12 @@ function layoutProblems() {
         }
     }
     // Contrast of each text with the nearest background behind it.
-    const channels = (colour) => colour.match(/[\d.]+/g).map(Number);
+    // rgb(r, g, b[, a]) in 0 to 255, or color(srgb r g b[ / a]) in 0 to 1,
+    // as a mixed colour is given; as [r, g, b(, a)] in 0 to 255.
+    const channels = (colour) => {
+        const numbers = colour.match(/[\d.]+/g).map(Number);
+        return colour.startsWith('color(srgb') ? numbers.map((value, k) => (k < 3 ? value * 255 : value)) : numbers;
+    };
     const luminance = ([r, g, b]) => [r, g, b]
         .map((c) => (c / 255 <= 0.03928 ? c / 255 / 12.92 : ((c / 255 + 0.055) / 1.055) ** 2.4))
         .reduce((sum, c, k) => sum + c * [0.2126, 0.7152, 0.0722][k], 0);
@@ -53,46 +63,76 @@ function layoutProblems() {
         const back = luminance(background(element));
         const ratio = (Math.max(fore, back) + 0.05) / (Math.min(fore, back) + 0.05);
         if (ratio < 4.5 && !element.disabled)
-            problems.push(`${element.id || element.textContent.trim()} reads at ${ratio.toFixed(2)}:1`);
+            (themeDrawsButtons && element.tagName === 'BUTTON' ? notCounted : problems)
+                .push(`${element.id || element.textContent.trim()} reads at ${ratio.toFixed(2)}:1`);
     }
-    return problems;
+    return { problems, notCounted };
 }
 
+const desktop = { width: 1024, height: 768 };
+const phone = { viewport: { width: 360, height: 640 }, deviceScaleFactor: 3 };
 const settings = [
-    { name: 'a desktop window, light', options: { viewport: { width: 1024, height: 768 } } },
-    { name: 'a desktop window, dark', options: { viewport: { width: 1024, height: 768 }, colorScheme: 'dark' } },
+    { name: 'a desktop window, light', options: { viewport: desktop } },
+    { name: 'a desktop window, dark', options: { viewport: desktop, colorScheme: 'dark' } },
     // A 1280-pixel window at 200 %: 640 CSS pixels, each two device pixels.
     { name: '200 % zoom', options: { viewport: { width: 640, height: 400 }, deviceScaleFactor: 2 } },
-    { name: 'a 360-pixel phone', options: { viewport: { width: 360, height: 640 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true } },
-    { name: 'a 360-pixel phone, dark', options: { viewport: { width: 360, height: 640 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true, colorScheme: 'dark' } },
+    // 360 CSS pixels wide, three device pixels each, as a phone's screen;
+    // and a phone itself, by its viewport and touch screen.
+    { name: 'a 360-pixel screen', options: phone },
+    { name: 'a 360-pixel screen, dark', options: { ...phone, colorScheme: 'dark' } },
+    { name: 'a 360-pixel phone', options: { ...phone, touch: true }, phone: true },
+    { name: 'a 360-pixel phone, dark', options: { ...phone, touch: true, colorScheme: 'dark' }, phone: true },
 ];
 
-for (const { name, options } of settings) {
-    test(`${name}: legible, nothing cut off or overlapping`, async () => {
+// What an engine must be able to do for a row's options.
+const neededFor = (options, phoneItself) => [
+    ...(options.colorScheme === 'dark' ? ['colorScheme'] : []),
+    ...((options.deviceScaleFactor ?? 1) !== 1 ? ['deviceScaleFactor'] : []),
+    ...(phoneItself ? ['touch', 'mobile'] : []),
+];
+
+for (const { name, options, phone: phoneItself } of settings) {
+    test(`${name}: legible, nothing cut off or overlapping`, async (t) => {
+        if (!needs(t, ...neededFor(options, phoneItself)))
+            return;
         const page = await openPage(options);
         // A result of the most digits the box shows: 16 characters.
-        await page.click('#f7');
-        await page.fill('#MaskEdit1', '99999');
-        await page.click('#b1');
-        await page.focus('#seconds');
-        await press(page, 'ArrowUp', 59);
+        await (await page.control('radio', 'Нестанд.')).click();
+        await (await page.control('textbox', 'Нестанд.')).click();
+        await page.press('Control+A');
+        await page.type('99999');
+        await (await page.control('radio', '24')).click();
+        await (await page.control('spinbutton', 'Сек')).focus();
+        await page.press('ArrowUp', 59);
         await waitForResult(page, '33,7597332000732', 'МБ');
-        assert.deepEqual(await page.evaluate(layoutProblems), []);
-        await page.click('#BitBtn1');
-        await page.waitForSelector('#AboutBox[open]');
-        assert.deepEqual(await page.evaluate(layoutProblems), []);
-        await page.context().close();
+        // WebKitGTK gives the system colour ButtonFace as light grey in a
+        // dark scheme too, while GTK draws a button with no colours of the
+        // page's own in its dark theme, white on dark grey.
+        const themeDrawsButtons = engine === 'webkit' && options.colorScheme === 'dark';
+        const check = async () => {
+            const { problems, notCounted } = await page.evaluate(layoutProblems, themeDrawsButtons);
+            if (notCounted.length > 0)
+                t.diagnostic(`not counted, WebKitGTK's ButtonFace on native buttons: ${notCounted.join('; ')}`);
+            assert.deepEqual(problems, []);
+        };
+        await check();
+        await (await page.control('button', 'О программе')).click();
+        await page.waitFor(() => document.querySelector('dialog').open, [], 'the About box open');
+        await check();
+        await page.close();
     });
 }
 
-test('on a phone the duration steps by touch', async () => {
-    const page = await openPage(settings[3].options);
-    const plus = '#Panel4 button.step[data-for="seconds"][data-step="1"]';
-    await page.tap(plus);
-    await page.tap(plus);
-    await page.tap('#Panel4 button.step[data-for="seconds"][data-step="-1"]');
+test('on a phone the duration steps by touch', async (t) => {
+    if (!needs(t, 'touch'))
+        return;
+    const page = await openPage({ ...phone, touch: true });
+    const plus = await page.element('button.step[data-for="seconds"][data-step="1"]');
+    await plus.tap();
+    await plus.tap();
+    await (await page.element('button.step[data-for="seconds"][data-step="-1"]')).tap();
     await waitForResult(page, '172,265625', 'КБ');
-    await page.tap('#RadioButton3');
+    await (await page.control('radio', 'Моно')).tap();
     await waitForResult(page, '86,1328125', 'КБ');
-    await page.context().close();
+    await page.close();
 });

@@ -4,45 +4,49 @@
 import assert from 'node:assert/strict';
 import test from 'node:test';
 
-import { openPage, press, waitForResult } from './browser.mjs';
+import { needs, openPage, waitForResult } from './browser.mjs';
+
+async function oneSecond(page) {
+    await (await page.control('spinbutton', 'Сек')).focus();
+    await page.press('ArrowUp');
+}
 
 // One second of CD sound, with the separator the language gives, and the
 // exact byte count grouped as that language groups.
-for (const { locale, text, bytes } of [
-    { locale: 'ru-RU', text: '172,265625', bytes: '176\u00a0400 байт' },
-    { locale: 'en-US', text: '172.265625', bytes: '176,400 байт' },
-    { locale: 'de-DE', text: '172,265625', bytes: '176.400 байт' },
+for (const { language, text, bytes } of [
+    { language: 'ru-RU', text: '172,265625', bytes: '176\u00a0400 байт' },
+    { language: 'en-US', text: '172.265625', bytes: '176,400 байт' },
+    { language: 'de-DE', text: '172,265625', bytes: '176.400 байт' },
 ]) {
-    test(`${locale}: ${text}`, async () => {
-        const page = await openPage({ locale });
-        await page.focus('#seconds');
-        await press(page, 'ArrowUp');
+    test(`${language}: ${text}`, async (t) => {
+        if (!needs(t, 'language'))
+            return;
+        const page = await openPage({ language });
+        assert.equal(await page.evaluate(() => navigator.language), language);
+        await oneSecond(page);
         await waitForResult(page, text, 'КБ');
-        assert.equal(await page.getAttribute('#Edit1', 'title'), bytes);
-        await page.context().close();
+        assert.equal(await (await page.control('textbox', 'Размер:')).attribute('title'), bytes);
+        await page.close();
     });
 }
 
-test('a change of language changes the separator of the next result', async () => {
-    // No locale given to the context, so that the language can change.
-    const page = await openPage({ locale: undefined });
-    await page.focus('#seconds');
-    await press(page, 'ArrowUp');
+test('a change of language changes the separator of the next result', async (t) => {
+    if (!needs(t, 'languageChange'))
+        return;
+    const page = await openPage({ language: 'en-US' });
+    await oneSecond(page);
     await waitForResult(page, '172.265625', 'КБ');
 
-    // The user's choice of language changed. Chromium has no way to change
-    // its setting under a running page, so the DevTools protocol changes
-    // what navigator.language says, and the test sends the event that the
+    // The user's choice of language changed. No engine here changes its
+    // setting under a running page, so the driver changes what
+    // navigator.language says, and the test sends the event that the
     // browser sends on such a change.
-    const session = await page.context().newCDPSession(page);
-    await session.send('Emulation.setUserAgentOverride', {
-        userAgent: await page.evaluate(() => navigator.userAgent), acceptLanguage: 'ru-RU',
-    });
+    await page.setLanguage('ru-RU');
     assert.equal(await page.evaluate(() => navigator.language), 'ru-RU');
     // The result already shown keeps its separator until the next change.
     await page.evaluate(() => window.dispatchEvent(new Event('languagechange')));
-    assert.equal(await page.inputValue('#Edit1'), '172.265625');
-    await press(page, 'ArrowUp');
+    assert.equal(await (await page.control('textbox', 'Размер:')).value(), '172.265625');
+    await page.press('ArrowUp');
     await waitForResult(page, '344,53125', 'КБ');
-    await page.context().close();
+    await page.close();
 });

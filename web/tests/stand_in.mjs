@@ -2,8 +2,11 @@
 // test are given this as their proxy for every other host, so that nothing
 // they are made to open (the maker's address in the About box) leaves the
 // machine. Each request is answered with a small page of its own and kept in
-// `requested` (its full URL, in order). HTTPS is answered too, with a
-// certificate made for the run, which the browsers are told to accept.
+// `requested` (its full URL, in order). HTTPS is answered too, through the
+// tunnel a browser asks for with CONNECT, with a certificate made for the
+// run, which the browsers are told to accept. (WebKitGTK speaks TLS to the
+// proxy itself for HTTPS, which would have to trust that certificate: its
+// HTTPS requests fail here, and still go nowhere else.)
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { createServer as createHttpServer } from 'node:http';

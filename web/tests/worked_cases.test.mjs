@@ -128,7 +128,8 @@ test('the free entry: five digits, enabled only for "Нестанд.", unreadabl
     const other = await page.control('radio', 'Нестанд.');
     await other.click();
     const freeEntry = await page.control('textbox', 'Нестанд.');
-    assert.ok(!await freeEntry.disabled());
+    // Enabled once the page has answered the click.
+    await freeEntry.waitUntilUsable();
     // Untouched, it still reads 44100.
     await waitForResult(page, '172,265625', 'КБ');
 
