@@ -13,8 +13,9 @@ source "$(dirname "${BASH_SOURCE[0]}")/debian13.sh"
 # whose web/site/ is the page, with the CMake options given. The browser
 # tests' drivers (puppeteer-core, selenium-webdriver, with axe-core) and the
 # benchmark's (playwright-core) go into web/node_modules as
-# web/package-lock.json pins them; npm fetches them here rather than in the root, with this machine's own network settings
-# (it is plain JavaScript, the same wherever it runs), and keeps what it
+# web/package-lock.json pins them; npm fetches them here rather than in
+# the root, with this machine's own network settings (they are plain
+# JavaScript, the same wherever they run), and keeps what it
 # downloads in the cache folder rather than the user's ~/.npm. Sets
 # web_build_dir.
 # shellcheck disable=SC2034 # for the scripts that call it
