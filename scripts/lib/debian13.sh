@@ -87,10 +87,18 @@ debian13_root() {
         | sha256sum | cut -c1-16)
     root=$(cache_folder)/debian13-$digest
     if [ ! -d "$root" ]; then
+        mkdir -p "$(cache_folder)"
+        # One maker at a time: a second script that finds no root waits for
+        # the first to finish it, rather than clearing the half-made root
+        # from under it. Making one takes minutes.
+        local lock
+        exec {lock}>"$root.lock"
+        flock --timeout 1800 "$lock" || fail "another script held $root.lock for 30 minutes"
+    fi
+    if [ ! -d "$root" ]; then
         # Its messages to stderr: what this prints is the root's folder.
         install_missing_packages mmdebstrap >&2
         echo "Making a Debian 13 root in $root (once)" >&2
-        mkdir -p "$(cache_folder)"
         as_root rm -rf "$root.new"
         as_root mmdebstrap --mode=root --variant=apt --include="$packages" \
             --customize-hook='mkdir -p "$1/tmp/soundsize/debian"' \
