@@ -12,7 +12,8 @@
 # Windows part. Arguments go to
 # CMake's configure step of the Linux builds. The machine's apt
 # configuration (/etc/apt) must come out as it went in, but for what the
-# packages installed meanwhile put there (apt_configuration).
+# packages installed meanwhile put there (apt_configuration), and the suites
+# may write nothing into the user's home but the cache (see below).
 set -euo pipefail
 # shellcheck source=scripts/lib/project.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib/project.sh"
@@ -21,6 +22,18 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib/debian13.sh"
 # shellcheck source=scripts/lib/packages.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib/packages.sh"
 apt_before=$(apt_configuration)
+# Everything below runs with a home of its own, made here and empty, and
+# with no XDG folder of the user's named, so that whatever the suites would
+# write into a user's home (beside the cache, which stays where it is)
+# lands in it, where nothing else writes: it must come out empty. Watching
+# the user's own home instead would see a desktop or a browser writing
+# there meanwhile too.
+SOUNDSIZE_CACHE_DIR=$(cache_folder)
+export SOUNDSIZE_CACHE_DIR
+home=$(mktemp -d)
+at_exit rm -rf -- "$home"
+export HOME=$home
+unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME XDG_STATE_HOME
 "$repo/scripts/setup.sh" "$@"
 (
     cd "${SOUNDSIZE_BUILD_DIR:-$repo/build}"
@@ -40,6 +53,8 @@ fi
 if [ "${SOUNDSIZE_WINDOWS_TESTS:-1}" != 0 ]; then
     "$repo/scripts/test-windows.sh"
 fi
+written=$(find "$home" -mindepth 1 -printf '%P\n' | LC_ALL=C sort | sed 's|^|~/|' | paste -sd ' ')
+[ -z "$written" ] || fail "the tests wrote into the home folder: $written"
 apt_after=$(apt_configuration)
 [ "$apt_after" = "$apt_before" ] \
     || fail "the tests changed the machine's apt configuration: $(diff <(echo "$apt_before") <(echo "$apt_after"))"

@@ -3,10 +3,36 @@
 # (openbox), on Qt's xcb platform: some key bindings and focus rules exist
 # only there, where the offscreen platform the window tests use by default
 # has none.
-# Usage: on_x11.sh command [arguments...]
+# The display and everything the command starts get a home of their own, a
+# temporary folder removed at the end: HOME and the XDG folders (settings,
+# data, caches, state and the run-time folder) point into it, whatever the
+# caller's say, since the desktop's programs write there as they run:
+# dconf's database, Orca's settings, speech and sound servers' files, font
+# and shader caches, the accessibility bus's socket.
+# With --session-bus the command runs inside a session bus of its own
+# (dbus-run-session), started here once the display and that home are set:
+# what the bus starts on demand (dconf's service, the accessibility bus)
+# takes the bus's environment, not its caller's. Started before them, it
+# had dconf's service write the user's ~/.config/dconf/user and the
+# accessibility bus publish its address on the caller's display, where the
+# user's own programs would have taken it for their desktop's.
+# Usage: on_x11.sh [--session-bus] command [arguments...]
 set -euo pipefail
 # shellcheck source=scripts/lib/x11.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib/x11.sh"
+session_bus=()
+if [ "${1:-}" = --session-bus ]; then
+    session_bus=(dbus-run-session --)
+    shift
+fi
+[ $# -gt 0 ] || fail "no command given"
+
+home=$(mktemp -d)
+at_exit rm -rf -- "$home"
+mkdir -m 700 "$home/runtime"
+export HOME=$home XDG_CONFIG_HOME=$home/.config XDG_DATA_HOME=$home/.local/share XDG_CACHE_HOME=$home/.cache \
+    XDG_STATE_HOME=$home/.local/state XDG_RUNTIME_DIR=$home/runtime
+
 start_x11
 export QT_QPA_PLATFORM=xcb
-"$@"
+"${session_bus[@]}" "$@"

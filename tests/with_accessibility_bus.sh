@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Runs a command with the accessibility layer of Qt's X11 platform really
-# active, as under a screen reader: inside a session bus (dbus-run-session),
+# active, as under a screen reader: inside a session bus of the test's own,
 # with the accessibility bus started and Qt's bridge told to connect to it
-# without waiting for a screen reader to ask. Run inside on_x11.sh, since the
-# bus launcher also publishes its address on the X display.
-# Usage: dbus-run-session -- on_x11.sh with_accessibility_bus.sh command [arguments...]
+# without waiting for a screen reader to ask. Run by on_x11.sh inside the
+# session bus it starts, where what that bus starts (the bus launcher, which
+# publishes its address on the X display, and dconf's service) has the
+# test's display and home.
+# Usage: on_x11.sh --session-bus with_accessibility_bus.sh command [arguments...]
 set -euo pipefail
-[ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || { echo "no session bus: run under dbus-run-session" >&2; exit 1; }
+[ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || { echo "no session bus: run under on_x11.sh --session-bus" >&2; exit 1; }
 
 # Without XDG_RUNTIME_DIR the bus launcher puts its socket at one path for
 # the user, ~/.cache/at-spi/bus, where a second session's bus (a suite run
