@@ -231,8 +231,19 @@ function proxyPreferences(proxy) {
     };
 }
 
+// Firefox opens a tab that WebDriver BiDi creates beside the window's
+// selected one, and fails the creation ("no such frame") when a tab closes
+// meanwhile, as another test's may. So each browser opens and closes its
+// tabs and contexts one at a time; the rest of a test runs alongside.
+const tabChanges = new WeakMap();
+function oneTabChangeAtATime(browser, change) {
+    const done = (tabChanges.get(browser) ?? Promise.resolve()).then(change);
+    tabChanges.set(browser, done.catch(() => {}));
+    return done;
+}
+
 async function newPuppeteerPage(name, browser, options) {
-    const context = await browser.createBrowserContext();
+    const context = await oneTabChangeAtATime(browser, () => browser.createBrowserContext());
     return preparePuppeteerPage(name, browser, context, options, { offline: false }, true);
 }
 
@@ -241,7 +252,7 @@ async function newPuppeteerPage(name, browser, options) {
 // Closing the first tab closes its context.
 async function preparePuppeteerPage(name, browser, context, options, network, first) {
     const { language, viewport = defaultViewport, deviceScaleFactor, touch, colorScheme } = options;
-    const page = await context.newPage();
+    const page = await oneTabChangeAtATime(browser, () => context.newPage());
     if (network.offline)
         await page.setOfflineMode(true);
     const requests = [];
@@ -311,7 +322,7 @@ async function preparePuppeteerPage(name, browser, context, options, network, fi
         type: (text) => page.keyboard.type(text),
         reload: () => page.reload(),
         screenshot: (path) => page.screenshot({ path }),
-        close: () => (first ? context.close() : page.close()),
+        close: () => oneTabChangeAtATime(browser, () => (first ? context.close() : page.close())),
         setOffline: async (offline) => {
             network.offline = offline;
             await page.setOfflineMode(offline);
@@ -335,7 +346,7 @@ async function preparePuppeteerPage(name, browser, context, options, network, fi
             return {
                 url: () => tab.url(),
                 evaluate: (source, args = []) => tab.evaluate(call(source, args)),
-                close: () => tab.close(),
+                close: () => oneTabChangeAtATime(browser, () => tab.close()),
             };
         },
     };
