@@ -89,12 +89,32 @@ const measure = () => {
 // Cold: a new context each time, so a new renderer process, which loads
 // its fonts and Intl's data afresh. Warm: one tab for all the runs, with
 // its HTTP cache off, so the files still come over the network each time.
+// Each cold run also notes, once its frame is in, what the time is made of:
+// when the last of its files arrived, when its document was parsed (its
+// DOMContentLoaded handlers done), and what the first Intl.NumberFormat of
+// its renderer costs on the main thread (meaningful where the page has not
+// used Intl itself: the two floors), by its URL.
+const coldParts = new Map();
 async function firstFrame(url) {
     const context = await browser.newContext({ locale: 'ru-RU', serviceWorkers: 'block' });
     const tab = await context.newPage();
     await tab.addInitScript(measure);
     await tab.goto(url);
     const time = await tab.evaluate(() => window.firstFrame);
+    const parts = await tab.evaluate(() => {
+        const started = performance.now();
+        new Intl.NumberFormat('ru').formatToParts(0.5);
+        const firstIntl = performance.now() - started;
+        // The files asked for while the document was parsed, not the icon
+        // the browser asks for after its load.
+        const parsed = performance.getEntriesByType('navigation')[0].domContentLoadedEventEnd;
+        const files = performance.getEntriesByType('resource').filter((file) => file.startTime < parsed);
+        return { lastFile: Math.max(0, ...files.map((file) => file.responseEnd)), parsed, firstIntl };
+    });
+    if (!coldParts.has(url))
+        coldParts.set(url, { lastFile: [], parsed: [], firstIntl: [] });
+    for (const [name, value] of Object.entries(parts))
+        coldParts.get(url)[name].push(value);
     await context.close();
     return time;
 }
@@ -160,6 +180,17 @@ async function compare(label, measureOne) {
         + ` against the empty page: ${(calculator / nothing).toFixed(2)} times`);
 }
 await compare('Cold (a new context, so a new renderer process, each time)', firstFrame);
+{
+    // The warm-up runs before the measured ones are left out.
+    const measuredMedian = (values) => median(values.slice(1)).toFixed(1);
+    const calculator = coldParts.get(page.url);
+    const floors = [markupOnly.url, empty.url].flatMap((url) => coldParts.get(url).firstIntl.slice(1));
+    console.log(`  the calculator's last file arrived at ${measuredMedian(calculator.lastFile)} ms and its document was`
+        + ` parsed by ${measuredMedian(calculator.parsed)} ms; the markup's at ${measuredMedian(coldParts.get(markupOnly.url).lastFile)}`
+        + ` and ${measuredMedian(coldParts.get(markupOnly.url).parsed)} ms`);
+    console.log(`  the first Intl.NumberFormat of a new renderer (the floors', after their frames): ${median(floors).toFixed(1)} ms`
+        + ` of the main thread`);
+}
 await compare('Warm (one tab, its HTTP cache off)', warmFirstFrame);
 
 await browser.close();
