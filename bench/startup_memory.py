@@ -131,7 +131,8 @@ def main():
     runs = int(sys.argv[2]) if len(sys.argv) > 2 else 20
     programs, platform = programs_in(build)
     server, display_name = start_xvfb()
-    environment = dict(os.environ, DISPLAY=display_name, XDG_RUNTIME_DIR=tempfile.mkdtemp())
+    runtime_folder = tempfile.TemporaryDirectory(prefix="soundsize-bench-runtime-")
+    environment = dict(os.environ, DISPLAY=display_name, XDG_RUNTIME_DIR=runtime_folder.name)
     for name in ("WAYLAND_DISPLAY", "QT_QPA_PLATFORM"):
         environment.pop(name, None)
     try:
@@ -152,6 +153,7 @@ def main():
             subprocess.run(["wineserver", "-k"], env=environment, stderr=subprocess.DEVNULL)
         server.terminate()
         server.wait()
+        runtime_folder.cleanup()
 
     print(f"{platform} build: {runs} alternating runs each; medians")
     print(f"{'program':<16}{'launch to painted (ms)':>24}{'peak RSS (MiB)':>18}")

@@ -14,7 +14,7 @@
 // renderer process); warm, in one tab. The three pages take turns, run by
 // run, so that whatever the machine does meanwhile falls on all three.
 // Medians of the runs.
-import { copyFileSync, mkdtempSync, readdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { copyFileSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
@@ -30,11 +30,22 @@ if (!site || !(runs > 0)) {
     process.exit(2);
 }
 
-const emptyFolder = mkdtempSync(join(tmpdir(), 'soundsize-empty-page-'));
+// The pages made for the measure, removed when the bench ends, however it ends.
+const madeFolders = [];
+const madeFolder = (prefix) => {
+    const folder = mkdtempSync(join(tmpdir(), prefix));
+    madeFolders.push(folder);
+    return folder;
+};
+process.on('exit', () => {
+    for (const folder of madeFolders)
+        rmSync(folder, { recursive: true, force: true });
+});
+const emptyFolder = madeFolder('soundsize-empty-page-');
 writeFileSync(join(emptyFolder, 'index.html'), '<!DOCTYPE html><html lang="ru"><title>empty</title></html>\n');
 // The markup alone: the page's HTML without its script and the preloads
 // of the script's files, beside the same style sheet and icons.
-const markupFolder = mkdtempSync(join(tmpdir(), 'soundsize-markup-page-'));
+const markupFolder = madeFolder('soundsize-markup-page-');
 const markup = readFileSync(join(site, 'index.html'), 'utf8')
     .replace(/<script\b[^>]*>\s*<\/script>\n?/g, '')
     .replace(/<link rel="(?:module)?preload"[^>]*>\n?/g, '');
@@ -204,7 +215,7 @@ await empty.close();
 // and so delays all three alike. The calculator's copy has no service
 // worker to register, as Chromium's blocks it above.
 const measured = (folder, files) => {
-    const copy = mkdtempSync(join(tmpdir(), 'soundsize-measured-page-'));
+    const copy = madeFolder('soundsize-measured-page-');
     for (const file of files)
         copyFileSync(join(folder, file), join(copy, file));
     writeFileSync(join(copy, 'measure.js'), `(${measure})();\n`);
