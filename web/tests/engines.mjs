@@ -633,27 +633,42 @@ async function newWebKitPage(display, { processLocale, proxy },
 // toolbar above the page. Fails, saying so, where the window cannot be so
 // small (its toolbar keeps it some 450 pixels wide).
 async function fitViewport(driver, viewport) {
-    const [, innerHeight, ratio] = await driver.executeScript('return [innerWidth, innerHeight, devicePixelRatio];');
-    const rect = await driver.manage().window().getRect();
-    const toolbar = rect.height - Math.round(innerHeight * ratio);
-    const wanted = { width: Math.round(viewport.width * ratio), height: Math.round(viewport.height * ratio) + toolbar };
-    await driver.manage().window().setRect(wanted);
+    const ratio = await driver.executeScript('return devicePixelRatio;');
     const cannot = (shown) => new Error(`WebKitGTK's MiniBrowser shows ${shown}, not ${viewport.width}×${viewport.height} CSS pixels`
         + ` at ${ratio} device pixels each (its window cannot be narrower than its toolbar)`);
-    const given = await driver.manage().window().getRect();
-    if (given.width !== wanted.width || given.height !== wanted.height)
-        throw cannot(`a window of ${given.width}×${given.height} pixels`);
-    // The page learns of its new size from its web process a moment after
-    // the window has it.
-    const [width, height] = await driver.executeAsyncScript(`const [width, height, limit, done] = arguments;
+    // The window's toolbar takes room of its own, told by what the page is
+    // given; and the page learns of a new size from its web process a moment
+    // after the window has it, so a size read early may still be the old
+    // one. So the window is corrected by what the page still lacks, each
+    // time once the page has taken the window's last size, a few times at
+    // most.
+    const pageSize = (previous) => driver.executeAsyncScript(`const [previous, wanted, limit, done] = arguments;
         const deadline = performance.now() + limit;
         const check = () => {
-            if ((innerWidth === width && innerHeight === height) || performance.now() > deadline)
-                done([innerWidth, innerHeight]);
+            const size = [innerWidth, innerHeight];
+            const changed = previous === null || size[0] !== previous[0] || size[1] !== previous[1];
+            const fits = size[0] === wanted[0] && size[1] === wanted[1];
+            if (changed || fits || performance.now() > deadline)
+                done(size);
             else
                 setTimeout(check, 20);
         };
-        check();`, viewport.width, viewport.height, waitLimitMs);
-    if (width !== viewport.width || height !== viewport.height)
-        throw cannot(`${width}×${height} CSS pixels`);
+        check();`, previous, [viewport.width, viewport.height], waitLimitMs);
+    let shown = await pageSize(null);
+    for (let correction = 0; correction < 4; ++correction) {
+        if (shown[0] === viewport.width && shown[1] === viewport.height)
+            return;
+        const rect = await driver.manage().window().getRect();
+        const wanted = {
+            width: rect.width + Math.round((viewport.width - shown[0]) * ratio),
+            height: rect.height + Math.round((viewport.height - shown[1]) * ratio),
+        };
+        await driver.manage().window().setRect(wanted);
+        const given = await driver.manage().window().getRect();
+        if (given.width !== wanted.width || given.height !== wanted.height)
+            throw cannot(`a window of ${given.width}×${given.height} pixels`);
+        shown = await pageSize(shown);
+    }
+    if (shown[0] !== viewport.width || shown[1] !== viewport.height)
+        throw cannot(`${shown[0]}×${shown[1]} CSS pixels`);
 }
