@@ -105,8 +105,7 @@ echo "Enter closed the About box"
 
 /usr/bin/python3 "$here/close_window.py" "$window"
 status=0
-timeout 10 tail --pid="$program_pid" -f /dev/null || fail "the program did not end after closing"
-wait "$program_pid" || status=$?
+within 10 "the program, after its window was closed," wait "$program_pid" || status=$?
 program_pid=
 [ "$status" -eq 0 ] || fail "exit status $status: $(cat "$work/program.log")"
 echo "closed with exit status 0"

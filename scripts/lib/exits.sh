@@ -78,6 +78,9 @@ within() {
         shift
     fi
     if [ "$1" = wait ] && [ $# -eq 2 ]; then
+        # The shell's wait has no limit of its own: it is reached only once
+        # the child has ended, within the limit, and so only collects its
+        # exit status, at once.
         if ! wait_until "$limit" process_ended "$2"; then
             kill "$2" 2>/dev/null || true
             fail "$what did not finish within $limit seconds"
