@@ -15,10 +15,6 @@ web_build "$@"
 # Each test runs once, as in test.sh. The browsers keep their profiles,
 # crash reports and settings in a home of their own, removed afterwards:
 # on a Debian 13 machine the home they would find is the user's.
-in_debian13 /bin/sh -c 'cd "$1" && home=$(mktemp -d) || exit
-    env -u XDG_CONFIG_HOME -u XDG_DATA_HOME -u XDG_CACHE_HOME -u XDG_STATE_HOME HOME="$home" \
-        ctest --output-on-failure --parallel "$(nproc)"
-    status=$?
-    rm -rf "$home"
-    exit "$status"' test_web "$web_build_dir"
+in_debian13 /bin/bash -c 'source "$2" && home_of_its_own && cd "$1" && ctest --output-on-failure --parallel "$(nproc)"' \
+    test_web "$web_build_dir" "$repo/scripts/lib/exits.sh"
 "$repo/tests/web_reproducible_test.sh"

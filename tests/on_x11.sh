@@ -27,11 +27,7 @@ if [ "${1:-}" = --session-bus ]; then
 fi
 [ $# -gt 0 ] || fail "no command given"
 
-home=$(mktemp -d)
-at_exit rm -rf -- "$home"
-mkdir -m 700 "$home/runtime"
-export HOME=$home XDG_CONFIG_HOME=$home/.config XDG_DATA_HOME=$home/.local/share XDG_CACHE_HOME=$home/.cache \
-    XDG_STATE_HOME=$home/.local/state XDG_RUNTIME_DIR=$home/runtime
+home_of_its_own
 
 start_x11
 export QT_QPA_PLATFORM=xcb

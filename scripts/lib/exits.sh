@@ -10,6 +10,8 @@
 #   within SECONDS WHAT COMMAND... runs COMMAND, stopped and failing with "WHAT did not
 #                                  finish" after SECONDS (see below)
 #   process_ended PID              whether the process PID has ended
+#   home_of_its_own                points HOME and the XDG folders into a new
+#                                  temporary folder, removed when the script exits
 [ -z "${soundsize_exits_loaded:-}" ] || return 0
 soundsize_exits_loaded=1
 
@@ -106,4 +108,17 @@ process_ended() {
     local state
     state=$(sed -n 's/^.*) \(.\).*/\1/p' "/proc/$1/stat" 2>/dev/null) || return 0
     [ -z "$state" ] || [ "$state" = Z ]
+}
+
+# A home for what the script runs from here on, since programs write into
+# theirs as they run (settings, caches, crash reports, dconf's database, the
+# run-time folder's sockets): HOME and the XDG folders point into a
+# temporary folder, whatever the caller's say, and it goes at the exit.
+home_of_its_own() {
+    local home
+    home=$(mktemp -d)
+    at_exit rm -rf -- "$home"
+    mkdir -m 700 "$home/runtime"
+    export HOME=$home XDG_CONFIG_HOME=$home/.config XDG_DATA_HOME=$home/.local/share \
+        XDG_CACHE_HOME=$home/.cache XDG_STATE_HOME=$home/.local/state XDG_RUNTIME_DIR=$home/runtime
 }
