@@ -3,7 +3,7 @@
 // browser: Chromium over the DevTools protocol and Firefox ESR over
 // WebDriver BiDi, both through puppeteer-core, and WebKitGTK (the engine of
 // Safari) through its WebDriver, WebKitWebDriver, driving its MiniBrowser
-// through selenium-webdriver, on an Xvfb display of its own.
+// through selenium-webdriver, on an Xvfb display of its own for each page.
 //
 // launchEngine(name, settings) gives a driver-neutral handle,
 // { name, features, newPage(options), close() }; its pages offer the same
@@ -412,19 +412,33 @@ function freePort() {
     });
 }
 
+// Each page has a display of its own too. Windows on one X display share
+// its primary selection, and WebKitGTK collapses its own selection to the
+// end when another window selects text: two pages that select a field's
+// digits at the same moment would type at the end of one of them.
 async function launchWebKit(settings) {
-    const screen = await startDisplay();
     const pages = new Set();
     return {
         name: 'webkit',
         features: engineFeatures.webkit,
         newPage: async (options) => {
-            const page = await newWebKitPage(screen.display, settings, options);
+            const screen = await startDisplay();
+            let page;
+            try {
+                page = await newWebKitPage(screen.display, settings, options);
+            } catch (error) {
+                await screen.close();
+                throw error;
+            }
             pages.add(page);
             const close = page.close;
-            page.close = () => {
+            page.close = async () => {
                 pages.delete(page);
-                return close();
+                try {
+                    await close();
+                } finally {
+                    await screen.close();
+                }
             };
             return page;
         },
@@ -432,7 +446,6 @@ async function launchWebKit(settings) {
         close: async () => {
             for (const page of [...pages])
                 await page.close();
-            await screen.close();
         },
     };
 }

@@ -58,6 +58,24 @@ describe('worked cases', { concurrency: 3 }, () => {
     }
 });
 
+// The pages of tests that run at once are as far apart as two people's
+// browsers: a selection made in one leaves the other's as it was, so the
+// digits the worked cases select are still selected when typed over.
+// (WebKitGTK's windows on one X display would share its primary selection,
+// and one collapses its own when another selects.)
+test('a selection in another page leaves this one\'s', async () => {
+    const pages = [await openPage(), await openPage()];
+    for (const page of pages) {
+        await (await page.control('radio', 'Нестанд.')).click();
+        await (await page.control('textbox', 'Нестанд.')).click();
+        await page.press('Control+A');
+    }
+    await pages[0].type('65536');
+    assert.equal(await (await pages[0].control('textbox', 'Нестанд.')).value(), '65536');
+    for (const page of pages)
+        await page.close();
+});
+
 // The unit shown beside the result box.
 const unitBeside = (result) => result.evaluate((box) => box.nextElementSibling.textContent);
 
