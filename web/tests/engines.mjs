@@ -9,8 +9,9 @@
 // { name, features, newPage(options), close() }; its pages offer the same
 // few operations in every engine (below), for web/tests/browser.mjs and
 // bench/web_page.mjs.
-import { spawn } from 'node:child_process';
+import { execFile, spawn } from 'node:child_process';
 import { createServer } from 'node:net';
+import { promisify } from 'node:util';
 
 import puppeteer from 'puppeteer-core';
 import { Builder, By } from 'selenium-webdriver';
@@ -507,7 +508,9 @@ async function newWebKitPage(display, { processLocale, proxy },
     let driver;
     try {
         driver = await new Builder().usingServer(url).withCapabilities(capabilities).build();
-        await driver.manage().setTimeouts({ script: waitLimitMs * 2 });
+        // A page that does not finish loading fails the command that waits
+        // for it within the same limit, not WebDriver's five minutes, each.
+        await driver.manage().setTimeouts({ script: waitLimitMs * 2, pageLoad: waitLimitMs * 2 });
     } catch (error) {
         await stopChild(driverProcess);
         throw error;
@@ -634,11 +637,23 @@ async function newWebKitPage(display, { processLocale, proxy },
     };
     try {
         await fitViewport(driver, viewport);
+        await focusWindow(display);
     } catch (error) {
         await close();
         throw error;
     }
     return pageApi;
+}
+
+// Gives the MiniBrowser's window the keyboard focus, which the window a
+// user works in has, and which no window manager gives it on its display
+// here: a window that is not the active one shows no focus ring (nothing
+// matches :focus-visible) and its page gets no focus and blur events.
+// Each page has a display of its own, so it keeps it.
+async function focusWindow(display) {
+    await promisify(execFile)(process.env.SOUNDSIZE_XDOTOOL || 'xdotool',
+        ['search', '--sync', '--onlyvisible', '--class', 'MiniBrowser', 'windowfocus', '--sync'],
+        { env: { ...process.env, DISPLAY: display }, timeout: waitLimitMs });
 }
 
 // Sizes the MiniBrowser's window so that its page shows `viewport` CSS
