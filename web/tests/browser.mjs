@@ -8,7 +8,6 @@
 // Where an engine cannot do what a test needs, the test asks needs(t, ...)
 // first and is skipped with a sentence saying what was not checked there.
 import { readFileSync } from 'node:fs';
-import { createServer, request as httpRequest } from 'node:http';
 import { createRequire } from 'node:module';
 import { after, before } from 'node:test';
 
@@ -81,37 +80,9 @@ function browserFor(settings) {
 }
 
 // The page served with the paths in `withhold` answered by 404, on a
-// server of its own: a front that passes every other request on to the
-// page's own server.
+// server of its own.
 async function serveWithholding(withhold) {
-    const behind = await serveSite(site);
-    const requested = [];
-    const front = createServer((request, response) => {
-        const path = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
-        requested.push(path);
-        if (withhold.includes(path)) {
-            response.writeHead(404, { 'Content-Type': 'text/plain' }).end('not found\n');
-            return;
-        }
-        const passed = httpRequest(new URL(request.url, behind.url),
-            { method: request.method, headers: request.headers }, (answer) => {
-                response.writeHead(answer.statusCode, answer.headers);
-                answer.pipe(response);
-            });
-        request.pipe(passed);
-    });
-    await new Promise((resolve, reject) => {
-        front.once('error', reject);
-        front.listen(0, '127.0.0.1', resolve);
-    });
-    const server = {
-        url: `http://127.0.0.1:${front.address().port}/`,
-        requested,
-        close: async () => {
-            await new Promise((done) => front.close(done));
-            await behind.close();
-        },
-    };
+    const server = await serveSite(site, { withhold });
     ownServers.push(server);
     return server;
 }
