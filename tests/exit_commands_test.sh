@@ -50,6 +50,21 @@ survives_a_second_source() {
 quietly_says_nothing() {
     at_exit quietly cat no-such-file
 }
+# within's wait for a child of the shell: its exit status, and its limit.
+within_waits_for_a_child() {
+    (exit 3) &
+    within 10 "the child" wait $!
+}
+within_stops_a_child_past_its_limit() {
+    sleep 30 >/dev/null 2>&1 &
+    echo $! >child
+    within 1 "the sleeping child" wait $!
+}
+# (The stop is a signal, which the child takes a moment to act on.)
+child_stopped() {
+    # shellcheck source=scripts/lib/exits.sh
+    (source "$lib/exits.sh" && wait_until 10 process_ended "$(cat child)")
+}
 
 # case | expected exit status | expected output | check afterwards
 cases=(
@@ -63,6 +78,8 @@ cleaned|"
     "refuses_no_command|1|case: at_exit: no command given|"
     "survives_a_second_source|0|kept|"
     "quietly_says_nothing|0||"
+    "within_waits_for_a_child|3||"
+    "within_stops_a_child_past_its_limit|1|case: the sleeping child did not finish within 1 seconds|child_stopped"
 )
 failures=0
 for row in "${cases[@]}"; do

@@ -10,6 +10,8 @@
 #   within SECONDS WHAT COMMAND... runs COMMAND, stopped and failing with "WHAT did not
 #                                  finish" after SECONDS (see below)
 #   process_ended PID              whether the process PID has ended
+#   ended_status PID WHAT          the exit status of PID, a child that has ended,
+#                                  collected within 10 seconds (for within)
 #   home_of_its_own                points HOME and the XDG folders into a new
 #                                  temporary folder, removed when the script exits
 [ -z "${soundsize_exits_loaded:-}" ] || return 0
@@ -80,15 +82,12 @@ within() {
         shift
     fi
     if [ "$1" = wait ] && [ $# -eq 2 ]; then
-        # The shell's wait has no limit of its own: it is reached only once
-        # the child has ended, within the limit, and so only collects its
-        # exit status, at once.
         if ! wait_until "$limit" process_ended "$2"; then
             kill "$2" 2>/dev/null || true
             fail "$what did not finish within $limit seconds"
         fi
-        wait "$2" || status=$?
-        return "$status"
+        ended_status "$2" "$what"
+        return
     fi
     if [ -n "$quiet" ]; then
         timeout --kill-after=10 "$limit" "$@" </dev/null >/dev/null 2>&1 || status=$?
@@ -99,6 +98,30 @@ within() {
     case $status in
         124 | 137) fail "$what did not finish within $limit seconds" ;;
     esac
+    return "$status"
+}
+# The exit status of PID, a child of this shell that has ended: the
+# shell's wait collects it at once. The wait is bounded all the same, since
+# the shell's own has no limit: a watchdog's USR1 ends it after ten seconds
+# (a trapped signal returns from wait), and the child, still there then and
+# not reaped, tells such an end from a status of the child's own. The
+# watchdog's sleep goes with the watchdog.
+ended_status() {
+    local pid=$1 what=$2 shell=$BASHPID watchdog status=0
+    trap : USR1
+    {
+        trap 'kill "$sleeper" 2>/dev/null; exit 0' TERM
+        sleep 10 &
+        sleeper=$!
+        wait "$sleeper" && kill -USR1 "$shell"
+    } </dev/null >/dev/null 2>&1 &
+    watchdog=$!
+    wait "$pid" || status=$?
+    kill "$watchdog" 2>/dev/null || true
+    trap - USR1
+    if [ -e "/proc/$pid" ] && process_ended "$pid"; then
+        fail "$what ended, but its exit status could not be collected within 10 seconds"
+    fi
     return "$status"
 }
 # Whether the process PID has ended. A child that has ended stays, a
