@@ -6,6 +6,7 @@ import assert from 'node:assert/strict';
 import test from 'node:test';
 
 import { needs, openPage, waitForResult } from './browser.mjs';
+import { contrastRatio, drawnOver } from './contrast.mjs';
 
 // The controls a walk may stop at, by their role and name.
 const stops = [
@@ -117,23 +118,6 @@ test('the About box opens from "?" with Enter or Space, and Enter closes it', as
     await page.close();
 });
 
-// A colour's relative luminance, as WCAG defines it, of [r, g, b] in 0..255.
-function luminance(rgb) {
-    const [r, g, b] = rgb.map((channel) => {
-        const c = channel / 255;
-        return c <= 0.04045 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
-    });
-    return 0.2126 * r + 0.7152 * g + 0.0722 * b;
-}
-
-// [r, g, b, alpha] of a computed colour ("rgb(…)" or "rgba(…)").
-function channels(color) {
-    const numbers = /^rgba?\(([^)]*)\)$/.exec(color)?.[1].split(/[\s,/]+/).filter(Boolean).map(Number);
-    if (numbers === undefined || numbers.length < 3 || numbers.some(Number.isNaN))
-        throw new Error(`not a colour this test reads: ${color}`);
-    return [...numbers.slice(0, 3), numbers[3] ?? 1];
-}
-
 // The focus ring of the control Tab reaches first stands out from the page
 // around it by 3:1 at least, as WCAG asks of a focus indicator, on a light
 // and on a dark scheme: drawn over the page, a translucent ring counts as
@@ -158,11 +142,7 @@ for (const colorScheme of ['light', 'dark']) {
         assert.ok(ring.focusVisible, 'Tab shows the focus');
         assert.notEqual(ring.style, 'none');
         assert.ok(ring.width >= 2, `a ring of ${ring.width} px`);
-        const [r, g, b, alpha] = channels(ring.color);
-        const around = channels(ring.page).slice(0, 3);
-        const drawn = [r, g, b].map((channel, i) => channel * alpha + around[i] * (1 - alpha));
-        const [lighter, darker] = [luminance(drawn), luminance(around)].sort((x, y) => y - x);
-        const ratio = (lighter + 0.05) / (darker + 0.05);
+        const ratio = contrastRatio(drawnOver(ring.color, ring.page), ring.page);
         assert.ok(ratio >= 3, `the ring ${ring.color} on ${ring.page}: ${ratio.toFixed(2)}:1`);
     });
 }

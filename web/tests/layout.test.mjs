@@ -5,13 +5,11 @@ import assert from 'node:assert/strict';
 import test from 'node:test';
 
 import { engine, needs, openPage, waitForResult } from './browser.mjs';
+import { channels, contrastRatio } from './contrast.mjs';
 
-// The problems of the laid-out page, as texts: a box off the screen, a
-// caption cut off, two controls overlapping, a text below 4.5:1; and, where
-// `themeDrawsButtons`, the buttons that would read below 4.5:1 by their
-// computed colours, which the theme does not draw by, apart.
-function layoutProblems(themeDrawsButtons) {
-    const notCounted = [];
+// The problems of the laid-out page, as texts (a box off the screen, a
+// caption cut off, two controls overlapping), and the colours of its texts.
+function layoutProblems() {
     const problems = [];
     const width = document.documentElement.clientWidth;
     if (document.documentElement.scrollWidth > width)
@@ -40,31 +38,34 @@ function layoutProblems(themeDrawsButtons) {
                 problems.push(`${first.id || first.textContent} overlaps ${second.id || second.textContent}`);
         }
     }
-    // Contrast of each text with the nearest background behind it.
-    // rgb(r, g, b[, a]) in 0 to 255, or color(srgb r g b[ / a]) in 0 to 1,
-    // as a mixed colour is given; as [r, g, b(, a)] in 0 to 255.
-    const channels = (colour) => {
-        const numbers = colour.match(/[\d.]+/g).map(Number);
-        return colour.startsWith('color(srgb') ? numbers.map((value, k) => (k < 3 ? value * 255 : value)) : numbers;
-    };
-    const luminance = ([r, g, b]) => [r, g, b]
-        .map((c) => (c / 255 <= 0.03928 ? c / 255 / 12.92 : ((c / 255 + 0.055) / 1.055) ** 2.4))
-        .reduce((sum, c, k) => sum + c * [0.2126, 0.7152, 0.0722][k], 0);
-    const background = (element) => {
-        for (let at = element; at; at = at.parentElement) {
-            const colour = channels(getComputedStyle(at).backgroundColor);
-            if (colour.length < 4 || colour[3] > 0)
-                return colour;
-        }
-        return channels(getComputedStyle(document.body).backgroundColor);
-    };
-    for (const element of visible.filter((e) => e.tagName !== 'INPUT' || e.type === 'text')) {
-        const fore = luminance(channels(getComputedStyle(element).color));
-        const back = luminance(background(element));
-        const ratio = (Math.max(fore, back) + 0.05) / (Math.min(fore, back) + 0.05);
-        if (ratio < 4.5 && !element.disabled)
-            (themeDrawsButtons && element.tagName === 'BUTTON' ? notCounted : problems)
-                .push(`${element.id || element.textContent.trim()} reads at ${ratio.toFixed(2)}:1`);
+    // Each text's colour and the backgrounds behind it, nearest first, for
+    // their contrast (legibility below).
+    const texts = visible.filter((e) => (e.tagName !== 'INPUT' || e.type === 'text') && !e.disabled).map((element) => {
+        const backgrounds = [];
+        for (let at = element; at; at = at.parentElement)
+            backgrounds.push(getComputedStyle(at).backgroundColor);
+        backgrounds.push(getComputedStyle(document.body).backgroundColor);
+        return {
+            name: element.id || element.textContent.trim(),
+            button: element.tagName === 'BUTTON',
+            colour: getComputedStyle(element).color,
+            backgrounds,
+        };
+    });
+    return { problems, texts };
+}
+
+// The page's problems (above) with each text below 4.5:1 against the
+// nearest background behind it that is not transparent; and, where
+// `themeDrawsButtons`, the buttons that would read below 4.5:1 by their
+// computed colours, which the theme does not draw by, apart.
+function legibility({ problems, texts }, themeDrawsButtons) {
+    const notCounted = [];
+    for (const { name, button, colour, backgrounds } of texts) {
+        const background = backgrounds.find((behind) => channels(behind)[3] > 0) ?? backgrounds.at(-1);
+        const ratio = contrastRatio(colour, background);
+        if (ratio < 4.5)
+            (themeDrawsButtons && button ? notCounted : problems).push(`${name} reads at ${ratio.toFixed(2)}:1`);
     }
     return { problems, notCounted };
 }
@@ -110,7 +111,7 @@ for (const { name, options, phone: phoneItself } of settings) {
         // page's own in its dark theme, white on dark grey.
         const themeDrawsButtons = engine === 'webkit' && options.colorScheme === 'dark';
         const check = async () => {
-            const { problems, notCounted } = await page.evaluate(layoutProblems, themeDrawsButtons);
+            const { problems, notCounted } = legibility(await page.evaluate(layoutProblems), themeDrawsButtons);
             if (notCounted.length > 0)
                 t.diagnostic(`not counted, WebKitGTK's ButtonFace on native buttons: ${notCounted.join('; ')}`);
             assert.deepEqual(problems, []);
