@@ -405,6 +405,8 @@ WEB_MUTANTS = [
      "the page's result box on the system's button colours, which an engine may not pair for a dark scheme"),
     ("web/site/style.css", "@media (max-width: 28rem) {", "@media (max-width: 20rem) {",
      "the page's phone layout kept for narrower screens than phones"),
+    ("web/site/calculator.js", "        bubble.scrollIntoView({ block: 'nearest', inline: 'nearest' });\n", "",
+     "the byte count's bubble left below the window's edge at a large zoom"),
     ("web/site/style.css", "    outline: 2px solid CanvasText;", "    outline: 2px solid Highlight;",
      "the page's focus ring in the system's highlight colour, faint on a dark scheme"),
     ("web/site/style.css", "    outline: 2px solid CanvasText;", "    outline: 1px dotted CanvasText;",

@@ -179,7 +179,12 @@ function connectAboutBox() {
 function connectByteCount() {
     const result = element('Edit1');
     const bubble = element('ByteCount');
-    const show = () => bubble.classList.add('shown');
+    // At a large zoom the result box can sit at the window's bottom edge,
+    // with the bubble below it: the page scrolls just enough to show it.
+    const show = () => {
+        bubble.classList.add('shown');
+        bubble.scrollIntoView({ block: 'nearest', inline: 'nearest' });
+    };
     const hide = () => bubble.classList.remove('shown');
     // focusin and focusout, which WebKit sends where it sends no focus and
     // blur: while its window is not the active one.

@@ -7,18 +7,21 @@ import assert from 'node:assert/strict';
 import test from 'node:test';
 
 import { needs, openPage, waitForResult } from './browser.mjs';
+import { contrastRatio } from './contrast.mjs';
 
-// Where everything but the bubble is, by id and, for the rest, by order.
+// Where everything but the bubble is in the page (wherever it is scrolled
+// to), by id and, for the rest, by order.
 const layout = () => [...document.querySelectorAll('main *')]
     .filter((element) => element.id !== 'ByteCount' && element.getClientRects().length > 0)
     .map((element) => {
+        const page = document.documentElement.getBoundingClientRect();
         const box = element.getBoundingClientRect();
-        return `${element.id || element.tagName} ${[box.left, box.top, box.width, box.height].map(Math.round).join(' ')}`;
+        return `${element.id || element.tagName} ${[box.left - page.left, box.top - page.top, box.width, box.height].map(Math.round).join(' ')}`;
     });
 
-// The bubble as it is shown: its text, and what is wrong with it (off the
-// screen, cut off, over the result box, below 4.5:1 against its own
-// background); null while hidden.
+// The bubble as it is shown, in the page: its text, what is wrong with its
+// place (off the screen, cut off, over the result box), and its colours;
+// null while hidden.
 const bubble = () => {
     const shown = document.getElementById('ByteCount');
     if (shown.getClientRects().length === 0 || getComputedStyle(shown).visibility === 'hidden')
@@ -28,22 +31,27 @@ const bubble = () => {
     const result = document.getElementById('Edit1').getBoundingClientRect();
     if (box.left < 0 || box.right > document.documentElement.clientWidth)
         problems.push(`off the screen: ${box.left} to ${box.right}`);
+    // (WebKit scrolls by whole pixels, and may leave a fraction below.)
+    if (box.top < 0 || box.bottom > document.documentElement.clientHeight + 1)
+        problems.push(`off the screen: ${box.top} to ${box.bottom} of ${document.documentElement.clientHeight}`);
     if (shown.scrollWidth > shown.clientWidth + 1 || shown.scrollHeight > shown.clientHeight + 1)
         problems.push('cut off');
     if (box.top < result.bottom && result.top < box.bottom && box.left < result.right && result.left < box.right)
         problems.push('over the result box');
-    const channels = (colour) => colour.match(/[\d.]+/g).map(Number);
-    const luminance = ([r, g, b]) => [r, g, b]
-        .map((c) => (c / 255 <= 0.03928 ? c / 255 / 12.92 : ((c / 255 + 0.055) / 1.055) ** 2.4))
-        .reduce((sum, c, k) => sum + c * [0.2126, 0.7152, 0.0722][k], 0);
     const style = getComputedStyle(shown);
-    const fore = luminance(channels(style.color));
-    const back = luminance(channels(style.backgroundColor));
-    const ratio = (Math.max(fore, back) + 0.05) / (Math.min(fore, back) + 0.05);
-    if (ratio < 4.5)
-        problems.push(`reads at ${ratio.toFixed(2)}:1`);
-    return { text: shown.textContent, problems };
+    return { text: shown.textContent, problems, colour: style.color, background: style.backgroundColor };
 };
+
+// The bubble on `page` as it is shown (above), its contrast among its
+// problems; null while hidden.
+async function bubbleOn(page) {
+    const shown = await page.evaluate(bubble);
+    if (shown === null)
+        return null;
+    const { text, problems, colour, background } = shown;
+    const ratio = contrastRatio(colour, background);
+    return { text, problems: ratio < 4.5 ? [...problems, `reads at ${ratio.toFixed(2)}:1`] : problems };
+}
 
 // A result of many digits: 59 s at 48000 Hz, stereo, 24 bits; chosen by
 // the keyboard (focus and Space), which every setting takes alike.
@@ -64,7 +72,7 @@ test('the result box shows its byte count while it has the keyboard\'s focus', a
     await page.press('ArrowUp');
     await waitForResult(page, '172,265625', 'КБ');
     const atRest = await page.evaluate(layout);
-    assert.equal(await page.evaluate(bubble), null);
+    assert.equal(await bubbleOn(page), null);
 
     const result = await page.control('textbox', 'Размер:');
     // From the seconds box: to the result, Escape, on to "?", back to the
@@ -77,7 +85,7 @@ test('the result box shows its byte count while it has the keyboard\'s focus', a
         { key: 'Shift+Tab', shown: false },
     ].entries()) {
         await page.press(key);
-        const seen = await page.evaluate(bubble);
+        const seen = await bubbleOn(page);
         assert.deepEqual(seen, shown ? { text: '176\u00a0400 байт', problems: [] } : null, `after key ${step + 1}, ${key}`);
         assert.deepEqual(await page.evaluate(layout), atRest, `after key ${step + 1}, ${key}`);
     }
@@ -93,10 +101,10 @@ test('a click on the result box shows the byte count, a click elsewhere hides it
     await waitForResult(page, '172,265625', 'КБ');
     const atRest = await page.evaluate(layout);
     await (await page.control('textbox', 'Размер:')).click();
-    assert.deepEqual(await page.evaluate(bubble), { text: '176\u00a0400 байт', problems: [] });
+    assert.deepEqual(await bubbleOn(page), { text: '176\u00a0400 байт', problems: [] });
     assert.deepEqual(await page.evaluate(layout), atRest);
     await (await page.control('heading', 'Ovrik Sound file size calculator')).click();
-    assert.equal(await page.evaluate(bubble), null);
+    assert.equal(await bubbleOn(page), null);
     await page.close();
 });
 
@@ -104,7 +112,7 @@ test('a click on the result box shows the byte count, a click elsewhere hides it
 test('before the first result focus shows no bubble', async () => {
     const page = await openPage();
     await (await page.control('textbox', 'Размер:')).focus();
-    assert.equal(await page.evaluate(bubble), null);
+    assert.equal(await bubbleOn(page), null);
     await page.close();
 });
 
@@ -113,6 +121,10 @@ for (const { name, options, features } of [
     { name: 'a desktop window, dark', options: { viewport: { width: 1024, height: 768 }, colorScheme: 'dark' },
         features: ['colorScheme'] },
     { name: '200 % zoom', options: { viewport: { width: 640, height: 400 }, deviceScaleFactor: 2 },
+        features: ['deviceScaleFactor'] },
+    // A 1024×768 window at 200 %, where the result box ends near the
+    // window's bottom edge and the bubble would go below it.
+    { name: '200 % zoom of a 1024×768 window', options: { viewport: { width: 512, height: 384 }, deviceScaleFactor: 2 },
         features: ['deviceScaleFactor'] },
     { name: 'a 360-pixel phone', options: { viewport: { width: 360, height: 640 }, touch: true },
         features: ['touch', 'mobile'] },
@@ -129,16 +141,16 @@ for (const { name, options, features } of [
         const elsewhere = await page.control('heading', 'Ovrik Sound file size calculator');
         if (options.touch) {
             await result.tap();
-            assert.deepEqual(await page.evaluate(bubble), { text: longBytes, problems: [] });
+            assert.deepEqual(await bubbleOn(page), { text: longBytes, problems: [] });
             assert.deepEqual(await page.evaluate(layout), atRest);
             await elsewhere.tap();
         } else {
             await result.focus();
-            assert.deepEqual(await page.evaluate(bubble), { text: longBytes, problems: [] });
+            assert.deepEqual(await bubbleOn(page), { text: longBytes, problems: [] });
             assert.deepEqual(await page.evaluate(layout), atRest);
             await page.press('Escape');
         }
-        assert.equal(await page.evaluate(bubble), null);
+        assert.equal(await bubbleOn(page), null);
         assert.deepEqual(await page.evaluate(layout), atRest);
         await page.close();
     });
@@ -152,7 +164,7 @@ test('on a phone the bubble says why there is no result', async (t) => {
     await page.waitFor(() => document.getElementById('Edit1').value === 'недоступно', [], 'the word that the core is missing');
     const atRest = await page.evaluate(layout);
     await (await page.control('textbox', 'Размер:')).tap();
-    assert.deepEqual(await page.evaluate(bubble), { text: 'Не удалось загрузить модуль расчёта.', problems: [] });
+    assert.deepEqual(await bubbleOn(page), { text: 'Не удалось загрузить модуль расчёта.', problems: [] });
     assert.deepEqual(await page.evaluate(layout), atRest);
     await page.close();
 });
@@ -165,10 +177,10 @@ test('a second tap on the result box shows the byte count again after Escape', a
     await waitForResult(page, '0', 'КБ');
     const result = await page.control('textbox', 'Размер:');
     await result.tap();
-    assert.deepEqual(await page.evaluate(bubble), { text: '0 байт', problems: [] });
+    assert.deepEqual(await bubbleOn(page), { text: '0 байт', problems: [] });
     await page.press('Escape');
-    assert.equal(await page.evaluate(bubble), null);
+    assert.equal(await bubbleOn(page), null);
     await result.tap();
-    assert.deepEqual(await page.evaluate(bubble), { text: '0 байт', problems: [] });
+    assert.deepEqual(await bubbleOn(page), { text: '0 байт', problems: [] });
     await page.close();
 });
