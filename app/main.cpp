@@ -1,6 +1,7 @@
 #include "app/RunningCopy.h"
 #include "app/StartupMessages.h"
 #include "app/StartupWarmUp.h"
+#include "ui/FusionContrastStyle.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 
@@ -24,6 +25,7 @@ int main(int argc, char *argv[])
     QGuiApplication::setDesktopFileName(QStringLiteral("example.ovrik.SoundSize"));
 
     warmUp.waitForFonts();
+    FusionContrastStyle::installOverFusion();
     TForm1 calculatorWindow;
     Form1 = &calculatorWindow;
     // A child of the calculator window, so that the desktop keeps it with

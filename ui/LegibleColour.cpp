@@ -52,3 +52,19 @@ QColor legibleColour(const QColor &wanted, const QColor &background, std::initia
     }
     return extreme;
 }
+
+QColor contrastingColour(const QColor &wanted, const QColor &towards, std::initializer_list<QColor> backgrounds,
+                         double ratio)
+{
+    const auto standsOut = [&](const QColor &colour) {
+        return std::all_of(backgrounds.begin(), backgrounds.end(),
+                           [&](const QColor &background) { return contrastRatio(colour, background) >= ratio; });
+    };
+    constexpr int steps = 64;
+    for (int step = 0; step <= steps; ++step) {
+        const QColor candidate = QColor(mixed(wanted, towards, double(step) / steps).rgb());
+        if (standsOut(candidate))
+            return candidate;
+    }
+    return QColor(towards.rgb());
+}
