@@ -268,7 +268,7 @@ void ControlContrastTest::boundaryStandsOut()
     if (look == fusionDark) {
         const std::optional<QPalette> dark = fusionDarkPalette();
         if (!dark)
-            QSKIP("this Qt's Fusion has no dark palette");
+            QSKIP("Qt takes no dark colour scheme here: 6.8 follows the desktop's, 6.4 has none");
         palette = *dark;
     }
     for (const Look &desktop : desktopLooks)

@@ -71,13 +71,6 @@ QColor focusColour(const QPalette &palette, const QColor &inside, double aimed)
                              {window, inside}, aimed);
 }
 
-// A colour laid over another at an opacity, as the raster engine blends it.
-QColor over(const QColor &below, const QColor &above, double opacity)
-{
-    return QColor::fromRgbF(float(below.redF() + (above.redF() - below.redF()) * opacity),
-                            float(below.greenF() + (above.greenF() - below.greenF()) * opacity),
-                            float(below.blueF() + (above.blueF() - below.blueF()) * opacity));
-}
 
 // The palette to hand Fusion for a control whose boundary lies between the
 // window and `inside`: its window and highlight colours moved so that what
@@ -184,7 +177,8 @@ void FusionContrastStyle::drawPrimitive(PrimitiveElement element, const QStyleOp
         if (!enabled || !(option->state & State_KeyboardFocusChange))
             return;
         const QColor window = palette.color(QPalette::Window);
-        const QColor fill = over(window, fusionFocus(palette.color(QPalette::Highlight)).lighter(160), 30.0 / 255);
+        const QColor focus = fusionFocus(palette.color(QPalette::Highlight));
+        const QColor fill = mixedColour(window, focus.lighter(160), 30.0 / 255);
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing, true);
         painter->translate(0.5, 0.5);

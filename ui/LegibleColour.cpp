@@ -13,14 +13,14 @@ double relativeLuminance(const QColor &colour)
     return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) + 0.0722 * linear(colour.blueF());
 }
 
-QColor mixed(const QColor &from, const QColor &to, double share)
+} // namespace
+
+QColor mixedColour(const QColor &from, const QColor &to, double share)
 {
     return QColor::fromRgbF(float(from.redF() + (to.redF() - from.redF()) * share),
                             float(from.greenF() + (to.greenF() - from.greenF()) * share),
                             float(from.blueF() + (to.blueF() - from.blueF()) * share));
 }
-
-} // namespace
 
 double contrastRatio(const QColor &first, const QColor &second)
 {
@@ -46,7 +46,7 @@ QColor legibleColour(const QColor &wanted, const QColor &background, std::initia
                                ? QColor(Qt::white)
                                : QColor(Qt::black);
     for (int step = 1; step <= 20; ++step) {
-        const QColor candidate = mixed(best, extreme, step / 20.0);
+        const QColor candidate = mixedColour(best, extreme, step / 20.0);
         if (contrastRatio(candidate, background) >= legibleContrast)
             return candidate;
     }
@@ -62,7 +62,7 @@ QColor contrastingColour(const QColor &wanted, const QColor &towards, std::initi
     };
     constexpr int steps = 64;
     for (int step = 0; step <= steps; ++step) {
-        const QColor candidate = QColor(mixed(wanted, towards, double(step) / steps).rgb());
+        const QColor candidate = QColor(mixedColour(wanted, towards, double(step) / steps).rgb());
         if (standsOut(candidate))
             return candidate;
     }

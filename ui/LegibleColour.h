@@ -16,6 +16,10 @@ inline constexpr double boundaryContrast = 3;
 // The contrast ratio of two colours, from 1 (the same) to 21 (black on white).
 double contrastRatio(const QColor &first, const QColor &second);
 
+// `from` moved toward `to` by `share` (0 to 1) in each of its channels, as
+// one colour laid over another at that opacity comes out.
+QColor mixedColour(const QColor &from, const QColor &to, double share);
+
 // The wanted colour where it reads on the background; otherwise the first
 // stand-in that does (a palette's own link or text colour); otherwise the
 // best stand-in moved toward white or black until it reads.
