@@ -14,7 +14,6 @@
 #include <QProxyStyle>
 #include <QRadioButton>
 #include <QStyleFactory>
-#include <QStyleHints>
 #include <QStyleOptionButton>
 
 #include <algorithm>
@@ -33,8 +32,10 @@ namespace {
 // Midlight, Dark, Mid, Text, BrightText, ButtonText, Base, Window, Shadow,
 // Highlight, HighlightedText, Link, LinkVisited, AlternateBase, ToolTipBase,
 // ToolTipText, PlaceholderText; active (and inactive) first, then disabled.
-// Fusion's own light palette and, where Qt has one, its dark palette are
-// taken from Qt itself.
+// Fusion's own light palette is taken from Qt itself, and so is the palette
+// the test started with: run on a desktop under its theme (on X11, with
+// QT_QPA_PLATFORMTHEME and the theme's settings), that one measures the
+// theme's real palette; offscreen it is Fusion's light one again.
 struct Look {
     const char *name;
     const char *active;
@@ -57,7 +58,11 @@ const Look desktopLooks[] = {
      "#ff626c76, #ff31363b, #ff181b1d, #ff25292c, #ff626c76, #ff41484e, #ff626c76, #ffffffff, #ff626c76, #ff31363b, "
      "#ff31363b, #ffb1b1b1, #ff41484e, #ff25292c, #ff1d99f3, #ff9b59b6, #ff232629, #ff31363b, #fffcfcfc, #80000000"},
     // Adwaita dark as Debian's qt6-gtk-platformtheme 6.4 gives it
-    // (QT_QPA_PLATFORMTHEME=gtk3, GTK_THEME=Adwaita:dark, GTK 3.24).
+    // (QT_QPA_PLATFORMTHEME=gtk3, GTK_THEME=Adwaita:dark, GTK 3.24): the
+    // colours of Qt's own dark palette for Fusion (grey 50 behind grey 240,
+    // fields of grey 50 darkened by 140 %, Fusion's blue), which Qt 6.8
+    // gives where a desktop's colour scheme is dark and it has no palette
+    // of its own.
     {"Adwaita dark",
      "#fff0f0f0, #ff323232, #ff4b4b4b, #ff2a2a2a, #ff212121, #ff262626, #fff0f0f0, #ff4b4b4b, #fff0f0f0, #ff242424, "
      "#ff323232, #ff191919, #ff308cc6, #fff0f0f0, #ff308cc6, #ffff00ff, #ff2b2b2b, #ffffffdc, #ff000000, #80f0f0f0",
@@ -66,7 +71,7 @@ const Look desktopLooks[] = {
 };
 
 const QString fusionLight = QStringLiteral("Fusion light");
-const QString fusionDark = QStringLiteral("Fusion dark");
+const QString startingPalette = QStringLiteral("desktop's own");
 
 QPalette paletteOf(const Look &look)
 {
@@ -84,22 +89,6 @@ QPalette paletteOf(const Look &look)
         ++index;
     }
     return palette;
-}
-
-// Fusion's palette in a dark colour scheme, where Qt gives one (6.8 follows
-// the desktop's scheme, and lets a program ask for one).
-std::optional<QPalette> fusionDarkPalette()
-{
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-    QGuiApplication::styleHints()->setColorScheme(Qt::ColorScheme::Dark);
-    const auto reset = qScopeGuard([] { QGuiApplication::styleHints()->unsetColorScheme(); });
-    if (QGuiApplication::styleHints()->colorScheme() != Qt::ColorScheme::Dark)
-        return std::nullopt;
-    const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
-    return fusion->standardPalette();
-#else
-    return std::nullopt;
-#endif
 }
 
 // Which part of a control is measured.
@@ -209,6 +198,9 @@ class ControlContrastTest : public QObject
 {
     Q_OBJECT
 
+private:
+    QPalette started;
+
 private slots:
     void initTestCase();
     void cleanup();
@@ -220,6 +212,10 @@ private slots:
 
 void ControlContrastTest::initTestCase()
 {
+    // A platform theme may hand over its palette only once events are
+    // handled, as qt6ct's does.
+    QCoreApplication::processEvents();
+    started = QApplication::palette();
     FusionContrastStyle::installOverFusion();
     QVERIFY2(qobject_cast<FusionContrastStyle *>(QApplication::style()),
              "the offscreen platform's Fusion has the stronger boundaries over it");
@@ -227,7 +223,7 @@ void ControlContrastTest::initTestCase()
 
 void ControlContrastTest::cleanup()
 {
-    QApplication::setPalette(QApplication::style()->standardPalette());
+    QApplication::setPalette(started);
 }
 
 void ControlContrastTest::boundaryStandsOut_data()
@@ -251,7 +247,7 @@ void ControlContrastTest::boundaryStandsOut_data()
         {"focused OK button", Part::FocusedOkButton},
         {"focused address", Part::FocusedAddress},
     };
-    QStringList looks{fusionLight, fusionDark};
+    QStringList looks{fusionLight, startingPalette};
     for (const Look &look : desktopLooks)
         looks << QString::fromLatin1(look.name);
     for (const QString &look : looks)
@@ -264,13 +260,7 @@ void ControlContrastTest::boundaryStandsOut()
     QFETCH(QString, look);
     QFETCH(Part, part);
 
-    QPalette palette = QApplication::style()->standardPalette();
-    if (look == fusionDark) {
-        const std::optional<QPalette> dark = fusionDarkPalette();
-        if (!dark)
-            QSKIP("Qt takes no dark colour scheme here: 6.8 follows the desktop's, 6.4 has none");
-        palette = *dark;
-    }
+    QPalette palette = look == startingPalette ? started : QApplication::style()->standardPalette();
     for (const Look &desktop : desktopLooks)
         if (look == QLatin1String(desktop.name))
             palette = paletteOf(desktop);
@@ -278,7 +268,8 @@ void ControlContrastTest::boundaryStandsOut()
 
     TForm1 form;
     TAboutBox about;
-    const bool inAboutBox = part == Part::OkButtonEdge || part == Part::FocusedOkButton || part == Part::FocusedAddress;
+    const bool inAboutBox =
+        part == Part::OkButtonEdge || part == Part::FocusedOkButton || part == Part::FocusedAddress;
     QWidget *const window = inAboutBox ? static_cast<QWidget *>(&about) : &form;
     window->show();
     QVERIFY(QTest::qWaitForWindowActive(window, windowActiveWithinMs));
@@ -286,6 +277,7 @@ void ControlContrastTest::boundaryStandsOut()
 
     const auto widget = [&](const QString &name) { return namedChild<QWidget>(&form, name); };
     const auto radio = [&](const QString &name) { return namedChild<QRadioButton>(&form, name); };
+    const auto whole = [](const QWidget *part) { return inWindow(part, part->rect()); };
     if (part == Part::FreeEntryFrame || part == Part::FocusedFreeEntry)
         radio(otherFrequency)->setChecked(true);
 
@@ -297,32 +289,32 @@ void ControlContrastTest::boundaryStandsOut()
         break;
     }
     case Part::GroupFrame:
-        probe = {inWindow(widget(QStringLiteral("RadioGroup1")), widget(QStringLiteral("RadioGroup1"))->rect()),
+        probe = {whole(widget(QStringLiteral("RadioGroup1"))),
                  Edge::Left, 2, 6};
         break;
     case Part::FocusedSpinBox:
         tabTo(radio(hz44100), widget(QStringLiteral("minutes")));
         [[fallthrough]];
     case Part::SpinBoxFrame:
-        probe = {inWindow(widget(QStringLiteral("minutes")), widget(QStringLiteral("minutes"))->rect()), Edge::Top, 2, 4};
+        probe = {whole(widget(QStringLiteral("minutes"))), Edge::Top, 2, 4};
         break;
     case Part::FocusedFreeEntry:
         tabTo(radio(otherFrequency), widget(frequencyField));
         [[fallthrough]];
     case Part::FreeEntryFrame:
-        probe = {inWindow(widget(frequencyField), widget(frequencyField)->rect()), Edge::Top, 2, 4};
+        probe = {whole(widget(frequencyField)), Edge::Top, 2, 4};
         break;
     case Part::FocusedResult:
         tabTo(widget(QStringLiteral("seconds")), widget(resultDisplay));
         [[fallthrough]];
     case Part::ResultFrame:
-        probe = {inWindow(widget(resultDisplay), widget(resultDisplay)->rect()), Edge::Top, 2, 4};
+        probe = {whole(widget(resultDisplay)), Edge::Top, 2, 4};
         break;
     case Part::FocusedQuestionButton:
         tabTo(widget(resultDisplay), widget(aboutButton));
         [[fallthrough]];
     case Part::QuestionButtonEdge:
-        probe = {inWindow(widget(aboutButton), widget(aboutButton)->rect()), Edge::Top, 2, 4, Beside::Outside};
+        probe = {whole(widget(aboutButton)), Edge::Top, 2, 4, Beside::Outside};
         break;
     case Part::FocusedRadioCaption:
         tabTo(widget(QStringLiteral("stereo")), widget(sixteenBits));
@@ -335,7 +327,7 @@ void ControlContrastTest::boundaryStandsOut()
         break;
     }
     case Part::OkButtonEdge:
-        probe = {inWindow(aboutParts.okButton, aboutParts.okButton->rect()), Edge::Top, 2, 3, Beside::Outside};
+        probe = {whole(aboutParts.okButton), Edge::Top, 2, 3, Beside::Outside};
         break;
     case Part::FocusedOkButton:
         tabTo(aboutParts.address, aboutParts.okButton);
@@ -344,7 +336,7 @@ void ControlContrastTest::boundaryStandsOut()
         break;
     case Part::FocusedAddress:
         tabTo(aboutParts.okButton, aboutParts.address);
-        probe = {inWindow(aboutParts.address, aboutParts.address->rect()), Edge::Top, 2, 2};
+        probe = {whole(aboutParts.address), Edge::Top, 2, 2};
         break;
     }
 
