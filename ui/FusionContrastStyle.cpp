@@ -50,18 +50,12 @@ bool standsOut(const QColor &colour, std::initializer_list<QColor> backgrounds, 
                        [&](const QColor &background) { return contrastRatio(colour, background) >= aimed; });
 }
 
-double aimFor(int darkening)
-{
-    return darkening == circleDarkening ? aimedRingContrast : aimedContrast;
-}
-
-// A control's boundary between the window and `inside` (its field or face),
-// where Fusion would draw it in the window colour darkened by `darkening`.
-QColor boundaryColour(const QPalette &palette, const QColor &inside, int darkening)
+// A control's boundary between the window and `inside` (its field), where
+// Fusion would draw it in the window colour darkened by `darkening`.
+QColor boundaryColour(const QPalette &palette, const QColor &inside, int darkening, double aimed)
 {
     const QColor window = palette.color(QPalette::Window);
-    return contrastingColour(window.darker(darkening), palette.color(QPalette::WindowText), {window, inside},
-                             aimFor(darkening));
+    return contrastingColour(window.darker(darkening), palette.color(QPalette::WindowText), {window, inside}, aimed);
 }
 
 QColor focusColour(const QPalette &palette, const QColor &inside, double aimed)
@@ -71,22 +65,22 @@ QColor focusColour(const QPalette &palette, const QColor &inside, double aimed)
                              {window, inside}, aimed);
 }
 
-
 // The palette to hand Fusion for a control whose boundary lies between the
 // window and `inside`: its window and highlight colours moved so that what
-// Fusion derives from them for the boundary and the focus stands out. The
+// Fusion derives from them for the boundary and the focus stands out by
+// `aimed`. The
 // roles are moved only where Fusion's own colours would not; they colour
 // nothing else of these controls. A disabled control keeps its palette.
-QPalette strengthened(const QStyleOption &option, const QColor &inside, int darkening)
+QPalette strengthened(const QStyleOption &option, const QColor &inside, int darkening, double aimed)
 {
     QPalette palette = option.palette;
     if (!(option.state & QStyle::State_Enabled))
         return palette;
     const QPalette::ColorGroup group = palette.currentColorGroup();
     const QColor window = palette.color(QPalette::Window);
-    const double aimed = aimFor(darkening);
     if (!standsOut(window.darker(darkening), {window, inside}, aimed))
-        palette.setColor(group, QPalette::Window, undarkened(boundaryColour(palette, inside, darkening), darkening));
+        palette.setColor(group, QPalette::Window,
+                         undarkened(boundaryColour(palette, inside, darkening, aimed), darkening));
     if (!standsOut(fusionFocus(palette.color(QPalette::Highlight)), {window, inside}, aimed))
         palette.setColor(group, QPalette::Highlight,
                          undarkened(focusColour(option.palette, inside, aimed), focusDarkening));
@@ -96,14 +90,14 @@ QPalette strengthened(const QStyleOption &option, const QColor &inside, int dark
 // Fusion's option of the type it reads for the element, with the palette
 // above.
 template<typename Option>
-Option strengthenedOption(const QStyleOption *option, const QColor &inside, int darkening)
+Option strengthenedOption(const QStyleOption *option, const QColor &inside, int darkening, double aimed)
 {
     Option copy;
     if (const auto *typed = qstyleoption_cast<const Option *>(option))
         copy = *typed;
     else
         copy.QStyleOption::operator=(*option);
-    copy.palette = strengthened(*option, inside, darkening);
+    copy.palette = strengthened(*option, inside, darkening, aimed);
     return copy;
 }
 
@@ -134,13 +128,14 @@ void FusionContrastStyle::drawPrimitive(PrimitiveElement element, const QStyleOp
     const bool enabled = option->state & State_Enabled;
     switch (element) {
     case PE_FrameLineEdit: {
-        const auto frame = strengthenedOption<QStyleOptionFrame>(option, palette.color(QPalette::Base), frameDarkening);
+        const auto frame =
+            strengthenedOption<QStyleOptionFrame>(option, palette.color(QPalette::Base), frameDarkening, aimedContrast);
         QProxyStyle::drawPrimitive(element, &frame, painter, widget);
         return;
     }
     case PE_IndicatorRadioButton: {
         const auto button = strengthenedOption<QStyleOptionButton>(option, palette.color(QPalette::Base),
-                                                                   circleDarkening);
+                                                                   circleDarkening, aimedRingContrast);
         QProxyStyle::drawPrimitive(element, &button, painter, widget);
         return;
     }
@@ -149,7 +144,7 @@ void FusionContrastStyle::drawPrimitive(PrimitiveElement element, const QStyleOp
         // pointer and darkens when pressed; its edge against the window is
         // what shows where it is.
         const auto button = strengthenedOption<QStyleOptionButton>(option, palette.color(QPalette::Window),
-                                                                   frameDarkening);
+                                                                   frameDarkening, aimedContrast);
         QProxyStyle::drawPrimitive(element, &button, painter, widget);
         return;
     }
@@ -160,7 +155,7 @@ void FusionContrastStyle::drawPrimitive(PrimitiveElement element, const QStyleOp
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing, true);
         painter->translate(0.5, 0.5);
-        painter->setPen(boundaryColour(palette, palette.color(QPalette::Window), frameDarkening));
+        painter->setPen(boundaryColour(palette, palette.color(QPalette::Window), frameDarkening, aimedContrast));
         painter->setBrush(Qt::NoBrush);
         // Where the picture has its line: a pixel in from the left and the
         // top, on the right and bottom edges.
@@ -200,7 +195,7 @@ void FusionContrastStyle::drawComplexControl(ComplexControl control, const QStyl
     if (control == CC_SpinBox) {
         // The field's frame and the line between it and the arrows.
         const auto spinBox = strengthenedOption<QStyleOptionSpinBox>(option, option->palette.color(QPalette::Base),
-                                                                     frameDarkening);
+                                                                     frameDarkening, aimedContrast);
         QProxyStyle::drawComplexControl(control, &spinBox, painter, widget);
         return;
     }
