@@ -135,11 +135,17 @@ struct Measure {
     QString where;
 };
 
-// Along each line: the pixel that stands out most from the line's first
-// pixel (the colour outside the control) is the boundary, measured against
-// that first pixel and against the line's last (the colour inside it). The
-// line that shows the boundary best is taken: a dotted frame shows between
-// its dots, a circle where its ring is solid.
+// Along each line: the boundary is the first pixel that differs from the
+// colour outside the control (the line's first pixel) by more than a step of
+// a button face's gradient, across a straight top edge,
+// which Fusion draws a whole pixel wide; across a round left edge, which
+// rows cross at a slant and antialiasing spreads over two pixels, it is the
+// pixel that stands out most. The boundary is measured against the colour
+// outside and, for a field's frame or a ring, against the line's last pixel
+// (the colour inside). The line that shows the boundary best is taken: a
+// dotted frame shows between its dots, a ring where it is solid.
+constexpr double gradientStep = 1.05;
+
 Measure measure(const QImage &image, const Probe &probe)
 {
     Measure best;
@@ -154,9 +160,15 @@ Measure measure(const QImage &image, const Probe &probe)
         const QColor outside = image.pixelColor(line.first());
         const QColor inside = image.pixelColor(line.last());
         QPoint boundary = line.first();
-        for (const QPoint &point : line)
-            if (contrastRatio(image.pixelColor(point), outside) > contrastRatio(image.pixelColor(boundary), outside))
+        for (const QPoint &point : line) {
+            const double standing = contrastRatio(image.pixelColor(point), outside);
+            if (probe.edge == Edge::Top && standing > gradientStep) {
                 boundary = point;
+                break;
+            }
+            if (standing > contrastRatio(image.pixelColor(boundary), outside))
+                boundary = point;
+        }
         const QColor drawn = image.pixelColor(boundary);
         const double ratio = probe.beside == Beside::Outside
                                  ? contrastRatio(drawn, outside)
