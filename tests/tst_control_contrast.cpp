@@ -17,6 +17,7 @@
 #include <QStyleOptionButton>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 // Whether each control's boundary, and each mark of the keyboard focus,
@@ -148,14 +149,18 @@ constexpr double gradientStep = 1.05;
 
 Measure measure(const QImage &image, const Probe &probe)
 {
+    // The lines run in device pixels, on a scaled screen more than one to
+    // the window's pixel.
+    const qreal scale = image.devicePixelRatio();
+    const auto device = [scale](qreal logical) { return int(std::lround(logical * scale)); };
     Measure best;
-    for (int along = 0; along < 6; ++along) {
+    for (int along = 0; along < device(6); ++along) {
         QList<QPoint> line;
-        for (int across = -probe.outside; across <= probe.inside; ++across) {
+        for (int across = -device(probe.outside); across <= device(probe.inside); ++across) {
             if (probe.edge == Edge::Left)
-                line << QPoint(probe.area.left() + across, probe.area.center().y() - 3 + along);
+                line << QPoint(device(probe.area.left()) + across, device(probe.area.center().y() - 3) + along);
             else
-                line << QPoint(probe.area.left() + 3 + along, probe.area.top() + across);
+                line << QPoint(device(probe.area.left() + 3) + along, device(probe.area.top()) + across);
         }
         const QColor outside = image.pixelColor(line.first());
         const QColor inside = image.pixelColor(line.last());
