@@ -23,7 +23,7 @@ private slots:
     void isALinkNamedByItsAddress();
     void pressActionFollowsTheLink();
     void takesTheTabFocusFromItsFirstShowing();
-    void looksTheSameBeforeAndAfterTakingTheFocus();
+    void drawnAsALabelThatTakesTheFocus();
     void framedWhileItHasTheFocus();
 
 private:
@@ -81,19 +81,25 @@ void LinkLabelTest::takesTheTabFocusFromItsFirstShowing()
     QCOMPARE(label->text(), QString("https://example.org/"));
 }
 
-void LinkLabelTest::looksTheSameBeforeAndAfterTakingTheFocus()
+void LinkLabelTest::drawnAsALabelThatTakesTheFocus()
 {
-    // Drawn from the text document of a label that takes the focus from its
-    // first paint on, not from a plain label's text until then.
-    label->show();
-    QVERIFY(QTest::qWaitForWindowActive(label.get(), windowActiveWithinMs));
-    label->clearFocus();
-    const QImage before = grabAligned(label.get());
-    label->setFocus(Qt::TabFocusReason);
-    QVERIFY(label->hasFocus());
-    label->clearFocus();
-    const QImage after = grabAligned(label.get());
-    QCOMPARE(differingPixels(before, after), QRect());
+    // From its first showing, drawn as the same text in a label that could
+    // take the focus from the start, and so was drawn from a text document
+    // of its own all along: no change of look when it first takes the focus.
+    QWidget pair;
+    auto *link = new LinkLabel(&pair);
+    link->setText(label->text());
+    link->setGeometry(0, 0, 200, 30);
+    auto *reference = new QLabel(&pair);
+    reference->setFocusPolicy(Qt::TabFocus);
+    reference->setGeometry(0, 40, 200, 30);
+    reference->setText(label->text());
+    // The focus, and with it the link's frame, elsewhere.
+    reference->setFocus();
+    pair.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&pair, windowActiveWithinMs));
+    QVERIFY(!link->hasFocus());
+    QCOMPARE(grabAligned(link), grabAligned(reference));
 }
 
 void LinkLabelTest::framedWhileItHasTheFocus()

@@ -161,11 +161,16 @@ void StepSpinBoxTest::stepsByOneWhateverTheModifier()
 
 void StepSpinBoxTest::refusesTypingPasteAndCut()
 {
-    // The minutes' range, where "07" or "70" would be valid numbers.
+    // The minutes' range, where a digit typed or pasted after the 2 would
+    // make a valid number.
     openBox(999);
+    QTest::keyClick(box.get(), Qt::Key_Up);
+    QTest::keyClick(box.get(), Qt::Key_Up);
+    QTest::keyClick(box.get(), Qt::Key_End);
+    changes->clear();
     QTest::keyClicks(box.get(), "5a ");
     QTest::keyClick(box.get(), Qt::Key_Backspace);
-    QCOMPARE(box->text(), QString("0"));
+    QCOMPARE(box->text(), QString("2"));
     // An input method commits its text to the focus object, the box; its
     // composing text alone changes nothing either.
     QCOMPARE(QGuiApplication::focusObject(), box.get());
@@ -174,7 +179,7 @@ void StepSpinBoxTest::refusesTypingPasteAndCut()
     QInputMethodEvent committed;
     committed.setCommitString(QStringLiteral("7"));
     QApplication::sendEvent(QGuiApplication::focusObject(), &committed);
-    QCOMPARE(box->text(), QString("0"));
+    QCOMPARE(box->text(), QString("2"));
 
     // Digits from the clipboard, by the keys or (on X11) the middle button.
     QApplication::clipboard()->setText("7");
@@ -185,12 +190,12 @@ void StepSpinBoxTest::refusesTypingPasteAndCut()
         QApplication::clipboard()->setText("7", QClipboard::Selection);
         QTest::mouseClick(box->findChild<QLineEdit *>(), Qt::MiddleButton);
     }
-    QCOMPARE(box->text(), QString("0"));
+    QCOMPARE(box->text(), QString("2"));
 
     // Cut would empty the box past its steps.
     box->selectAll();
     QTest::keySequence(box.get(), QKeySequence::Cut);
-    QCOMPARE(box->text(), QString("0"));
+    QCOMPARE(box->text(), QString("2"));
     QCOMPARE(changes->size(), 0);
 }
 
