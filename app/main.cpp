@@ -27,10 +27,9 @@ int main(int argc, char *argv[])
     warmUp.waitForFonts();
     FusionContrastStyle::installOverFusion();
     TForm1 calculatorWindow;
-    Form1 = &calculatorWindow;
     // A child of the calculator window, so that the desktop keeps it with
     // its owner; the window deletes it.
-    AboutBox = new TAboutBox(&calculatorWindow);
+    calculatorWindow.setAboutBox(new TAboutBox(&calculatorWindow));
 
     calculatorWindow.show();
     const int status = QApplication::exec();

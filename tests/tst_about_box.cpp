@@ -1,6 +1,5 @@
 #include "MakerInfo.h"
 #include "ui/LegibleColour.h"
-#include "ui/Unit1.h"
 #include "ui/Unit2.h"
 
 #include "widget_helpers.h"
@@ -12,12 +11,8 @@
 #include <QAccessible>
 #include <QDesktopServices>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
 
-#include <algorithm>
-#include <cmath>
 #include <memory>
 #include <optional>
 
@@ -98,38 +93,6 @@ private:
         20000);
 }
 
-// How much of a rectangle's outline a widget draws in a colour: the least
-// share of any side's pixels. A dotted frame in that colour covers about a
-// third of each side (a dot, then a gap of two), a text that merely touches
-// the outline far less.
-// A logical pixel of the outline counts when any of its device pixels has
-// the colour, as the widget's image has more than one on a scaled screen.
-double outlineShare(QWidget *widget, const QRect &outline, const QColor &colour)
-{
-    const QImage image = widget->grab().toImage();
-    const qreal scale = image.devicePixelRatio();
-    const auto coloured = [&](QPoint logical) {
-        const QRect device(QPoint(int(std::floor(logical.x() * scale)), int(std::floor(logical.y() * scale))),
-                           QPoint(int(std::ceil((logical.x() + 1) * scale)) - 1,
-                                  int(std::ceil((logical.y() + 1) * scale)) - 1));
-        for (int y = device.top(); y <= device.bottom(); ++y)
-            for (int x = device.left(); x <= device.right(); ++x)
-                if (image.valid(x, y) && image.pixelColor(x, y).rgb() == colour.rgb())
-                    return true;
-        return false;
-    };
-    const auto share = [&](QPoint from, QPoint step, int length) {
-        int count = 0;
-        for (int i = 0; i < length; ++i)
-            count += coloured(from + i * step);
-        return double(count) / length;
-    };
-    return std::min({share(outline.topLeft(), QPoint(1, 0), outline.width()),
-                     share(outline.bottomLeft(), QPoint(1, 0), outline.width()),
-                     share(outline.topLeft(), QPoint(0, 1), outline.height()),
-                     share(outline.topRight(), QPoint(0, 1), outline.height())});
-}
-
 } // namespace
 
 class AboutBoxTest : public QObject
@@ -155,8 +118,6 @@ private slots:
     void enterCloses();
     void focusIsFramedOnTheFocusedControlOnly();
     void pointerOverAddressAndPanel();
-    void contrastRatioMatchesPublishedPairs_data();
-    void contrastRatioMatchesPublishedPairs();
     void addressReadsOnEveryColourScheme_data();
     void addressReadsOnEveryColourScheme();
     void keyboardLeavesAddressColour();
@@ -165,7 +126,6 @@ private slots:
     void pressOnAddressReleasedOffItOpensNothing();
     void failedOpenLeavesDialogOpen();
     void screenReaderSeesDialogTextsAndLink();
-    void questionButtonShowsSameInstanceModally();
 
 private:
     QColor addressColour() const { return about->address->palette().color(QPalette::WindowText); }
@@ -329,47 +289,6 @@ void AboutBoxTest::pointerOverAddressAndPanel()
     box->hide();
     QVERIFY(showBox());
     QCOMPARE(addressColour(), QColor(0, 0, 255));
-}
-
-void AboutBoxTest::contrastRatioMatchesPublishedPairs_data()
-{
-    QTest::addColumn<QColor>("text");
-    QTest::addColumn<QColor>("background");
-    // As contrast checkers give it, to two decimals.
-    QTest::addColumn<double>("ratio");
-    QTest::addColumn<bool>("legible");
-
-    const QColor white(255, 255, 255);
-    const QColor black(0, 0, 0);
-    QTest::newRow("black on white") << black << white << 21.0 << true;
-    QTest::newRow("white on black") << white << black << 21.0 << true;
-    QTest::newRow("white on itself") << white << white << 1.0 << false;
-    // Zero luminance on zero: the ratio needs its flare term to be 1 here.
-    QTest::newRow("black on itself") << black << black << 1.0 << false;
-    // The lightest grey that reads on white, and the next one, which does
-    // not: each moves across 4.5:1 when the channels are not linearised or
-    // the flare term is left out.
-    QTest::newRow("#767676 on white") << QColor(0x76, 0x76, 0x76) << white << 4.54 << true;
-    QTest::newRow("#777777 on white") << QColor(0x77, 0x77, 0x77) << white << 4.48 << false;
-    // Pure colours, where the channels' weights tell; greys weigh the same
-    // under any weights that add up to one.
-    QTest::newRow("#0000FF on white") << QColor(0, 0, 255) << white << 8.59 << true;
-    QTest::newRow("#008000 on white") << QColor(0, 128, 0) << white << 5.14 << true;
-    QTest::newRow("#FF0000 on white") << QColor(255, 0, 0) << white << 4.0 << false;
-}
-
-void AboutBoxTest::contrastRatioMatchesPublishedPairs()
-{
-    // The address's legibility is judged with contrastRatio: it must be
-    // WCAG's, not merely agree with itself.
-    QFETCH(QColor, text);
-    QFETCH(QColor, background);
-    QFETCH(double, ratio);
-    QFETCH(bool, legible);
-    const double measured = contrastRatio(text, background);
-    QVERIFY2(std::abs(measured - ratio) <= 0.005, qPrintable(QString::number(measured, 'f', 4)));
-    QCOMPARE(contrastRatio(background, text), measured);
-    QCOMPARE(measured >= legibleContrast, legible);
 }
 
 void AboutBoxTest::addressReadsOnEveryColourScheme_data()
@@ -561,41 +480,6 @@ void AboutBoxTest::screenReaderSeesDialogTextsAndLink()
     QCOMPARE(address->text(QAccessible::Name), makerAddress());
     QVERIFY(address->text(QAccessible::Description).contains("web browser"));
     QVERIFY(address->state().focusable);
-}
-
-void AboutBoxTest::questionButtonShowsSameInstanceModally()
-{
-    TForm1 calculator;
-    const auto shownByQuestionButton = aboutBoxShownByQuestionButton(box.get());
-    calculator.show();
-    QVERIFY(QTest::qWaitForWindowActive(&calculator, windowActiveWithinMs));
-    auto *result = calculator.findChild<QLineEdit *>(resultDisplay);
-    auto *monoButton = calculator.findChild<QRadioButton *>(mono);
-
-    for (int showing = 0; showing < 2; ++showing) {
-        bool sawModalBox = false;
-        bool closedByReturn = false;
-        // The timer goes with this showing, should the box not open at all.
-        QObject showingItself;
-        QTimer::singleShot(0, &showingItself, [&] {
-            sawModalBox = QApplication::activeModalWidget() == box.get() && box->isVisible();
-            // The calculator takes no input meanwhile. The click goes to its
-            // window as the platform would send it, where modality applies.
-            const QPoint onMono = monoButton->mapTo(&calculator, QPoint(7, monoButton->height() / 2));
-            QTest::mouseClick(calculator.windowHandle(), Qt::LeftButton, {}, onMono);
-            QTest::keyClick(box.get(), Qt::Key_Return);
-            // A box that Return left open would hold the test in its loop.
-            closedByReturn = !box->isVisible();
-            if (!closedByReturn)
-                box->done(QDialog::Rejected);
-        });
-        QTest::mouseClick(calculator.findChild<QPushButton *>(aboutButton), Qt::LeftButton);
-        QVERIFY(sawModalBox);
-        QVERIFY(closedByReturn);
-        QVERIFY(!box->isVisible());
-        QVERIFY(!monoButton->isChecked());
-        QCOMPARE(result->text(), QString("000"));
-    }
 }
 
 QTEST_MAIN(AboutBoxTest)

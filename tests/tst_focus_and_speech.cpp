@@ -90,25 +90,6 @@ void FocusAndSpeechTest::tabIntoAGroupFocusesOnlyItsCheckedButton_data()
     QTest::newRow("Backtab into the bit depths") << hz44100 << false << sixteenBits;
 }
 
-namespace {
-
-// Why a test of what a screen reader hears cannot run: Qt tells assistive
-// technology nothing while its bridge to one is inactive, as on the
-// offscreen platform, and on X11 without the accessibility bus.
-constexpr char noAccessibilityLayer[] = "no screen reader could listen here: Qt's accessibility bridge is inactive"
-                                        " (CTest runs this on X11 with the accessibility bus)";
-
-// Whether Qt's bridge to assistive technology is active. On X11, told to
-// be always on, it connects to the accessibility bus shortly after start-up.
-bool accessibilityIsActive()
-{
-    if (qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"))
-        return QTest::qWaitFor([] { return QAccessible::isActive(); }, 10000);
-    return QAccessible::isActive();
-}
-
-} // namespace
-
 void FocusAndSpeechTest::initTestCase()
 {
     // Told to be always on, Qt's bridge to assistive technology registers

@@ -143,7 +143,7 @@ void RandomWalkTest::windowStaysConsistent()
 
     TForm1 window;
     TAboutBox aboutBox;
-    const auto shownByQuestionButton = aboutBoxShownByQuestionButton(&aboutBox);
+    window.setAboutBox(&aboutBox);
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window, windowActiveWithinMs));
     auto *field = namedChild<MaskedDigitEdit>(&window, frequencyField);

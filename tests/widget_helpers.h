@@ -1,8 +1,8 @@
 #pragma once
 
-// What the window tests share: finding a component by its design name, the
-// calculator window opened for each test and the steps a user takes on it,
-// and the About box that its "?" button shows, with its components.
+// What the widget and window tests share: finding a component by its design
+// name, the calculator window opened for each test and the steps a user
+// takes on it, the About box's components, and reading what is drawn.
 
 #include "ui/MaskedDigitEdit.h"
 #include "ui/StepSpinBox.h"
@@ -12,6 +12,7 @@
 #include <QtTest>
 
 #include <QAbstractSpinBox>
+#include <QAccessible>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,13 +20,13 @@
 #include <QPoint>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScopeGuard>
 #include <QStyle>
 #include <QStyleOptionSpinBox>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <new>
-#include <utility>
 
 // The calculator's components by what they are, standing for the names
 // the window keeps from its design (ui/Unit1.h has the table); `stereo`,
@@ -146,12 +147,51 @@ inline QRect differingPixels(const QImage &one, const QImage &other)
     return differingPixels(one, other, one.rect());
 }
 
-// Lets the calculator's "?" button show the given About box until the
-// returned guard goes, however the check ends: a check that returns early
-// would otherwise leave the program's pointer on a box already destroyed.
-[[nodiscard]] inline auto aboutBoxShownByQuestionButton(TAboutBox *box)
+// How much of a rectangle's outline a widget draws in a colour: the least
+// share of any side's pixels. A dotted frame in that colour covers about a
+// third of each side (a dot, then a gap of two), a text that merely touches
+// the outline far less.
+// A logical pixel of the outline counts when any of its device pixels has
+// the colour, as the widget's image has more than one on a scaled screen.
+inline double outlineShare(QWidget *widget, const QRect &outline, const QColor &colour)
 {
-    return qScopeGuard([previous = std::exchange(AboutBox, box)] { AboutBox = previous; });
+    const QImage image = widget->grab().toImage();
+    const qreal scale = image.devicePixelRatio();
+    const auto coloured = [&](QPoint logical) {
+        const QRect device(QPoint(int(std::floor(logical.x() * scale)), int(std::floor(logical.y() * scale))),
+                           QPoint(int(std::ceil((logical.x() + 1) * scale)) - 1,
+                                  int(std::ceil((logical.y() + 1) * scale)) - 1));
+        for (int y = device.top(); y <= device.bottom(); ++y)
+            for (int x = device.left(); x <= device.right(); ++x)
+                if (image.valid(x, y) && image.pixelColor(x, y).rgb() == colour.rgb())
+                    return true;
+        return false;
+    };
+    const auto share = [&](QPoint from, QPoint step, int length) {
+        int count = 0;
+        for (int i = 0; i < length; ++i)
+            count += coloured(from + i * step);
+        return double(count) / length;
+    };
+    return std::min({share(outline.topLeft(), QPoint(1, 0), outline.width()),
+                     share(outline.bottomLeft(), QPoint(1, 0), outline.width()),
+                     share(outline.topLeft(), QPoint(0, 1), outline.height()),
+                     share(outline.topRight(), QPoint(0, 1), outline.height())});
+}
+
+// Why a test of what a screen reader hears cannot run: Qt tells assistive
+// technology nothing while its bridge to one is inactive, as on the
+// offscreen platform, and on X11 without the accessibility bus.
+inline constexpr char noAccessibilityLayer[] = "no screen reader could listen here: Qt's accessibility bridge is inactive"
+                                        " (CTest runs this on X11 with the accessibility bus)";
+
+// Whether Qt's bridge to assistive technology is active. On X11, told to
+// be always on, it connects to the accessibility bus shortly after start-up.
+inline bool accessibilityIsActive()
+{
+    if (qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"))
+        return QTest::qWaitFor([] { return QAccessible::isActive(); }, 10000);
+    return QAccessible::isActive();
 }
 
 // How long a window may take to show and take the focus: QTest's default of

@@ -3,6 +3,7 @@
 #include "ui/TypedText.h"
 
 #include <QApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -20,10 +21,10 @@ StepSpinBox::StepSpinBox(QWidget *parent)
     lineEdit()->installEventFilter(this);
     // Stepping sets the line edit's text with its signals blocked, and only
     // QSpinBox::textChanged tells of it; Delete is told by the line edit
-    // alone. Both lead here, and each new text is announced once.
-    announcedText = lineEdit()->text();
-    connect(this, &QSpinBox::textChanged, this, &StepSpinBox::announceText);
-    connect(lineEdit(), &QLineEdit::textChanged, this, &StepSpinBox::announceText);
+    // alone. Both lead here, and changed() is emitted once for each new text.
+    lastText = lineEdit()->text();
+    connect(this, &QSpinBox::textChanged, this, &StepSpinBox::emitChangedOnNewText);
+    connect(lineEdit(), &QLineEdit::textChanged, this, &StepSpinBox::emitChangedOnNewText);
 }
 
 void StepSpinBox::stepBy(int steps)
@@ -31,12 +32,12 @@ void StepSpinBox::stepBy(int steps)
     QSpinBox::stepBy(std::clamp(steps, -1, 1));
 }
 
-void StepSpinBox::announceText()
+void StepSpinBox::emitChangedOnNewText()
 {
     const QString shown = lineEdit()->text();
-    if (shown == announcedText)
+    if (shown == lastText)
         return;
-    announcedText = shown;
+    lastText = shown;
     emit changed();
 }
 
@@ -59,11 +60,18 @@ void StepSpinBox::keyPressEvent(QKeyEvent *event)
     QSpinBox::keyPressEvent(event);
 }
 
-void StepSpinBox::inputMethodEvent(QInputMethodEvent *event)
+bool StepSpinBox::event(QEvent *event)
 {
-    if (!event->commitString().isEmpty())
-        QApplication::beep();
-    event->accept();
+    // What an input method commits is typing too. QAbstractSpinBox passes
+    // the event on to its line edit without calling inputMethodEvent(), so
+    // it is refused here, on its way in.
+    if (event->type() == QEvent::InputMethod) {
+        if (!static_cast<QInputMethodEvent *>(event)->commitString().isEmpty())
+            QApplication::beep();
+        event->accept();
+        return true;
+    }
+    return QSpinBox::event(event);
 }
 
 void StepSpinBox::contextMenuEvent(QContextMenuEvent *event)

@@ -5,9 +5,9 @@
 // A spin box whose number is changed only by stepping: its buttons, the Up
 // and Down keys or the wheel, one step of 1 at a time, clamped, never
 // wrapping.
-// Typed characters and Backspace are refused with a beep, paste and cut do
-// nothing, Delete may still remove digits, and a box emptied that way reads
-// as its minimum.
+// Typed characters, an input method's text and Backspace are refused with a
+// beep, paste and cut do nothing, Delete may still remove digits, and a box
+// emptied that way reads as its minimum.
 class StepSpinBox : public QSpinBox
 {
     Q_OBJECT
@@ -24,15 +24,16 @@ signals:
     void changed();
 
 protected:
+    bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
-    void inputMethodEvent(QInputMethodEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     QValidator::State validate(QString &input, int &position) const override;
     int valueFromText(const QString &text) const override;
 
 private:
-    void announceText();
+    // Emits changed() when the shown text differs from the last one.
+    void emitChangedOnNewText();
 
-    QString announcedText;
+    QString lastText;
 };

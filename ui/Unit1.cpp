@@ -16,8 +16,6 @@
 #include <cstdint>
 #include <utility>
 
-TForm1 *Form1 = nullptr;
-
 TForm1::TForm1(QWidget *parent)
     : QWidget(parent)
     , ui(std::make_unique<Ui::TForm1>())
@@ -44,6 +42,11 @@ TForm1::TForm1(QWidget *parent)
 
 TForm1::~TForm1() = default;
 
+void TForm1::setAboutBox(TAboutBox *box)
+{
+    aboutBox = box;
+}
+
 void TForm1::connectInputs()
 {
     // A radio button counts as clicked when it becomes checked, whether by
@@ -65,8 +68,8 @@ void TForm1::BitBtn1Click()
 {
     // Modal: the calculator takes no input until the box is closed. The
     // box's answer means nothing here.
-    if (AboutBox)
-        AboutBox->exec();
+    if (aboutBox)
+        aboutBox->exec();
 }
 
 bool TForm1::focusNextPrevChild(bool next)

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 #include <memory>
 #include <string>
+
+class TAboutBox;
 
 namespace Ui {
 class TForm1;
@@ -36,11 +39,16 @@ public:
     explicit TForm1(QWidget *parent = nullptr);
     ~TForm1() override;
 
+    // The About box that "?" shows, given by whoever makes the window: the
+    // program's is a child of the window, made just after it. The window
+    // does not own it; without one, "?" does nothing.
+    void setAboutBox(TAboutBox *box);
+
 public slots:
     // The one recalculation handler: reads every control afresh, whichever
     // input changed, and writes the unit caption and the result back.
     void calculate();
-    // The "?" button: shows the About box.
+    // The "?" button: shows the About box it was given, if any.
     void BitBtn1Click();
 
 protected:
@@ -52,6 +60,8 @@ private:
     void showResultAsDisplay();
 
     std::unique_ptr<Ui::TForm1> ui;
+    // Emptied should the box go first.
+    QPointer<TAboutBox> aboutBox;
     // The locale's decimal separator, in UTF-8 as the arithmetic takes it.
     std::string decimalSeparator;
 
@@ -64,6 +74,3 @@ private:
         double size = 0;
     } stored;
 };
-
-// The program's calculator window, created at start-up.
-extern TForm1 *Form1;

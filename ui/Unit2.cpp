@@ -12,8 +12,6 @@
 #include <QMouseEvent>
 #include <QUrl>
 
-TAboutBox *AboutBox = nullptr;
-
 TAboutBox::TAboutBox(QWidget *parent)
     : QDialog(parent)
     , ui(std::make_unique<Ui::TAboutBox>())

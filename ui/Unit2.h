@@ -50,6 +50,3 @@ private:
     // Set by the pointer alone, and kept from one showing to the next.
     enum class AddressLook { Normal, Blue, Black } addressLook = AddressLook::Normal;
 };
-
-// The program's About box, created hidden at start-up.
-extern TAboutBox *AboutBox;

@@ -1,31 +1,85 @@
-// The core's own tables of cases (tests/cases/, which tests/tst_sound_size.cpp
-// reads too) against the core compiled to WebAssembly, through the page's
-// glue (site/core.js), in Node; and the reader of those tables.
+// The core's own tables of cases (tests/cases/*.json, which
+// tests/tst_sound_size.cpp reads too) against the core compiled to
+// WebAssembly, through the page's glue (site/core.js), in Node; and the
+// checks that a malformed table fails, naming its file.
 import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import test from 'node:test';
 import { pathToFileURL } from 'node:url';
 
-import { parseCaseTable, readCaseTable } from './case_table.mjs';
-
 const { loadCore } = await import(pathToFileURL(join(process.env.SOUNDSIZE_WEB_SITE, 'core.js')));
 const core = await loadCore();
 const casesFile = (name) => join(process.env.SOUNDSIZE_CORE_CASES, name);
-// The free entry's texts as the page gives them, strings, where the bytes
-// are UTF-8; as bytes where they are not.
-const asGiven = (bytes) => {
-    try {
-        return new TextDecoder('utf-8', { fatal: true }).decode(bytes);
-    } catch {
-        return bytes;
-    }
+
+// What a column's values must be: JSON's own types, and an int of 32 bits
+// where the core takes one.
+const kinds = {
+    integer: (value) => Number.isInteger(value) && value >= -(2 ** 31) && value < 2 ** 31,
+    // JSON.parse reads 1e999 as Infinity, which no case means.
+    number: (value) => typeof value === 'number' && Number.isFinite(value),
+    boolean: (value) => typeof value === 'boolean',
+    string: (value) => typeof value === 'string',
 };
+
+// A table's cases, each { name, values: { column: value } }, as
+// tests/tst_sound_size.cpp reads them: an object with "about" and "cases",
+// each case with a unique name, every column of its kind, and an optional
+// note. Anything else makes the whole table unreadable, with the file's name
+// first in the error, so that no case is ever passed over.
+function parseCases(text, file, columns) {
+    const fail = (why) => new Error(`${file}: ${why}`);
+    let table;
+    try {
+        table = JSON.parse(text);
+    } catch (error) {
+        throw fail(`not JSON: ${error.message}`);
+    }
+    if (table === null || typeof table !== 'object' || Array.isArray(table))
+        throw fail('no cases');
+    for (const key of Object.keys(table)) {
+        if (key !== 'about' && key !== 'cases')
+            throw fail(`an unknown key "${key}"`);
+    }
+    if (!Array.isArray(table.cases) || table.cases.length === 0)
+        throw fail('no cases');
+    const names = new Set();
+    return table.cases.map((entry, index) => {
+        const isObject = entry !== null && typeof entry === 'object' && !Array.isArray(entry);
+        const name = isObject && typeof entry.name === 'string' ? entry.name : '';
+        const failCase = (why) => fail(`case ${index + 1} ("${name}"): ${why}`);
+        if (!isObject)
+            throw failCase('not an object');
+        if (name === '')
+            throw failCase('no name');
+        if (names.has(name))
+            throw failCase('a second case of that name');
+        names.add(name);
+        if ('note' in entry && typeof entry.note !== 'string')
+            throw failCase('a note that is not a string');
+        for (const key of Object.keys(entry)) {
+            if (key !== 'name' && key !== 'note' && !(key in columns))
+                throw failCase(`an unknown key "${key}"`);
+        }
+        const values = {};
+        for (const [column, kind] of Object.entries(columns)) {
+            if (!(column in entry))
+                throw failCase(`no ${column}`);
+            if (!kinds[kind](entry[column]))
+                throw failCase(`${column} is not ${kind === 'integer' ? 'an int' : `a ${kind}`}`);
+            values[column] = entry[column];
+        }
+        return { name, values };
+    });
+}
+
+const readCases = (name, columns) => parseCases(readFileSync(casesFile(name), 'utf8'), casesFile(name), columns);
 
 test('worked cases', async (t) => {
     const columns = { seconds: 'integer', frequency: 'number', channels: 'number', bits: 'number',
-                      separator: 'text', text: 'text', unit: 'text' };
+                      separator: 'string', text: 'string', unit: 'string' };
     for (const { name, values: { seconds, frequency, channels, bits, separator, text, unit } }
-        of readCaseTable(casesFile('worked_cases.tsv'), columns)) {
+        of readCases('worked_cases.json', columns)) {
         await t.test(name, () => {
             assert.equal(core.sizeUnit(seconds, frequency, channels, bits), unit);
             assert.equal(core.sizeText(seconds, frequency, channels, bits, separator), text);
@@ -34,16 +88,17 @@ test('worked cases', async (t) => {
 });
 
 test('rounding edges of the result text', async (t) => {
-    for (const { name, values: { size, text } } of readCaseTable(casesFile('rounding_edges.tsv'), { size: 'number', text: 'text' })) {
+    for (const { name, values: { size, text } } of readCases('rounding_edges.json', { size: 'number', text: 'string' })) {
         await t.test(name, () => assert.equal(core.formatSize(size, '.'), text));
     }
 });
 
 test('reading the free entry', async (t) => {
-    const columns = { text: 'bytes', separator: 'bytes', accepted: 'boolean', value: 'number' };
-    for (const { name, values: { text, separator, accepted, value } } of readCaseTable(casesFile('free_entry.tsv'), columns)) {
+    const columns = { text: 'string', separator: 'string', accepted: 'boolean', value: 'number' };
+    for (const { name, values: { text, separator, accepted, value } } of readCases('free_entry.json', columns)) {
         await t.test(name, () => {
-            const read = core.readFrequency(asGiven(text), asGiven(separator));
+            // Given as the page gives them, strings; the glue hands the core their UTF-8.
+            const read = core.readFrequency(text, separator);
             assert.equal(read !== null, accepted);
             if (accepted)
                 assert.equal(read, value);
@@ -51,66 +106,61 @@ test('reading the free entry', async (t) => {
     }
 });
 
-// The reader, on small tables of its own: every kind and escape, and each
-// way a table can be unreadable, which must stop it, never drop a line.
-const fixtureColumns = { count: 'integer', size: 'number', shown: 'boolean', caption: 'text', raw: 'bytes' };
-const fixture = (...lines) => new TextEncoder().encode(lines.map((line) => `${line}\n`).join(''));
-const header = 'name\tcount\tsize\tshown\tcaption\traw';
+// The reading, on small tables of its own: the values exactly, and each way
+// a table is unreadable, which must stop it whole, naming its file.
+const fixtureColumns = { count: 'integer', size: 'number', shown: 'boolean', caption: 'string' };
 
-test('the case table reader reads every kind and escape', () => {
-    const rows = parseCaseTable(fixture(
-        '# a comment, then the columns',
-        header,
-        'first\t-12\t2.5e-1\ttrue\tКБ \\t\\\\ \\n\t\\xd9\\xab\\x00\\xff',
-        '# between cases',
-        'a\\x20name\t0\t-7\tfalse\t\t',
-        'last\t2147483647\t1.7976931348623157e308\ttrue\t  two blanks, #3\t\\x5c',
-    ), 'fixture.tsv', fixtureColumns);
-    assert.deepEqual(rows, [
-        { name: 'first', values: { count: -12, size: 0.25, shown: true, caption: 'КБ \t\\ \n',
-                                   raw: Uint8Array.from([0xd9, 0xab, 0x00, 0xff]) } },
-        { name: 'a name', values: { count: 0, size: -7, shown: false, caption: '', raw: new Uint8Array() } },
-        { name: 'last', values: { count: 2147483647, size: 1.7976931348623157e308, shown: true,
-                                  caption: '  two blanks, #3', raw: Uint8Array.from([0x5c]) } },
+test('a table of cases is read exactly', () => {
+    const cases = parseCases(String.raw`{"about": ["a fixture"], "cases": [
+        {"note": "first", "name": "first", "count": -12, "size": 4.9406564584124654e-324, "shown": true,
+         "caption": "\u041a\u0431 \t\\ \n\u0000\u066b"},
+        {"name": "a name", "count": 2147483647, "size": 1.7976931348623157e308, "shown": false, "caption": ""}
+    ]}`, 'fixture.json', fixtureColumns);
+    assert.deepEqual(cases, [
+        { name: 'first', values: { count: -12, size: 5e-324, shown: true, caption: 'Кб \t\\ \n\0\u066b' } },
+        { name: 'a name', values: { count: 2147483647, size: Number.MAX_VALUE, shown: false, caption: '' } },
     ]);
 });
 
-test('the case table reader refuses a malformed table whole', async (t) => {
-    const good = 'good\t1\t1\ttrue\tx\tx';
+test('a malformed table of cases fails whole, naming its file', async (t) => {
+    const table = (cases) => `{"about": [], "cases": [${cases}]}`;
+    const good = '{"name": "good", "count": 1, "size": 1, "shown": true, "caption": "x"}';
     const unreadable = [
-        ['a field too few', [header, good, 'short\t1\t1\ttrue\tx'], 3, '5 fields where the columns are 6'],
-        ['a field too many', [header, 'long\t1\t1\ttrue\tx\tx\tx', good], 2, '7 fields'],
-        ['a blank line', [header, good, '', good.replace('good', 'again')], 3, 'a blank line'],
-        ['a carriage return', [header, `${good}\r`], 2, 'control character (0x0d)'],
-        ['an unknown escape', [header, 'bad\t1\t1\ttrue\t\\q\tx'], 2, 'caption: unknown escape \\q'],
-        ['a short \\x', [header, 'bad\t1\t1\ttrue\tx\t\\x4'], 2, 'raw: \\x needs two'],
-        ['a backslash at the end', [header, 'bad\t1\t1\ttrue\tx\tx\\'], 2, 'raw: a backslash at the end'],
-        ['text that is not UTF-8', [header, 'bad\t1\t1\ttrue\t\\xff\tx'], 2, 'caption: a text that is not UTF-8'],
-        ['a fraction for an int', [header, 'bad\t1.0\t1\ttrue\tx\tx'], 2, 'count: "1.0" is not an int'],
-        ['an int too large', [header, 'bad\t2147483648\t1\ttrue\tx\tx'], 2, 'count: "2147483648"'],
-        ['a comma in a number', [header, 'bad\t1\t1,5\ttrue\tx\tx'], 2, 'size: "1,5"'],
-        ['a number without integer digits', [header, 'bad\t1\t.5\ttrue\tx\tx'], 2, 'size: ".5"'],
-        ['infinity', [header, 'bad\t1\tinf\ttrue\tx\tx'], 2, 'size: "inf"'],
-        ['a number too large', [header, 'bad\t1\t1e999\ttrue\tx\tx'], 2, 'size: "1e999"'],
-        ['a boolean of another spelling', [header, 'bad\t1\t1\tTrue\tx\tx'], 2, 'shown: "True"'],
-        ['a case without a name', [header, '\t1\t1\ttrue\tx\tx'], 2, 'without a name'],
-        ['two cases of one name', [header, good, good], 3, 'a second case named "good"'],
-        ['columns out of order', ['name\tsize\tcount\tshown\tcaption\traw', good], 1, 'the columns are'],
-        ['no columns', ['# only a comment'], 1, 'no line names the columns'],
-        ['no cases', [header], 1, 'no cases'],
+        ['not JSON', '{"cases": [', 'not JSON'],
+        ['a trailing comma', table(`${good},`), 'not JSON'],
+        ['a list for the table', '[]', 'no cases'],
+        ['no cases', table(''), 'no cases'],
+        ['a misspelt key of the table', `{"case": [${good}]}`, 'an unknown key "case"'],
+        ['a case that is not an object', table(`${good}, 3`), 'case 2 (""): not an object'],
+        ['a case without a name', table('{"count": 1, "size": 1, "shown": true, "caption": "x"}'), 'case 1 (""): no name'],
+        ['two cases of one name', table(`${good},${good}`), 'case 2 ("good"): a second case'],
+        ['a column left out', table('{"name": "short", "count": 1, "size": 1, "shown": true}'), 'case 1 ("short"): no caption'],
+        ['a misspelt column', table('{"name": "typo", "count": 1, "size": 1, "shown": true, "caption": "x", "captoin": "y"}'),
+         'an unknown key "captoin"'],
+        ['a number written as a string', table('{"name": "quoted", "count": 1, "size": "1", "shown": true, "caption": "x"}'),
+         'size is not a number'],
+        ['a fraction for an int', table('{"name": "fraction", "count": 1.5, "size": 1, "shown": true, "caption": "x"}'),
+         'count is not an int'],
+        ['an int too large', table('{"name": "large", "count": 2147483648, "size": 1, "shown": true, "caption": "x"}'),
+         'count is not an int'],
+        ['a number too large', table('{"name": "huge", "count": 1, "size": 1e999, "shown": true, "caption": "x"}'),
+         'size is not a number'],
+        ['a boolean as a string', table('{"name": "quoted", "count": 1, "size": 1, "shown": "true", "caption": "x"}'),
+         'shown is not a boolean'],
+        ['a number for a text', table('{"name": "bare", "count": 1, "size": 1, "shown": true, "caption": 5}'),
+         'caption is not a string'],
+        ['a note that is not a string', table('{"note": 1, "name": "noted", "count": 1, "size": 1, "shown": true, "caption": "x"}'),
+         'a note that is not a string'],
     ];
-    for (const [name, lines, line, message] of unreadable) {
+    for (const [name, json, message] of unreadable) {
         await t.test(name, () => {
-            assert.throws(() => parseCaseTable(fixture(...lines), 'fixture.tsv', fixtureColumns),
-                          (error) => error.message.startsWith(`fixture.tsv:${line}: `) && error.message.includes(message));
+            assert.throws(() => parseCases(json, 'fixture.json', fixtureColumns),
+                          (error) => error.message.startsWith('fixture.json: ') && error.message.includes(message));
         });
     }
-    await t.test('no newline at the end', () => {
-        assert.throws(() => parseCaseTable(new TextEncoder().encode(`${header}\n${good}`), 'fixture.tsv', fixtureColumns),
-                      /^Error: fixture.tsv:2: the last line has no newline/);
-    });
-    await t.test('a line that is not UTF-8', () => {
-        const bytes = Uint8Array.from([...fixture(header), ...new TextEncoder().encode('bad\t1\t1\ttrue\t'), 0xff, 0x09, 0x78, 0x0a]);
-        assert.throws(() => parseCaseTable(bytes, 'fixture.tsv', fixtureColumns), /^Error: fixture.tsv:2: the line is not UTF-8/);
+    await t.test('a file of the tables', () => {
+        const file = casesFile('worked_cases.json');
+        assert.throws(() => readCases('worked_cases.json', { ...fixtureColumns }),
+                      (error) => error.message.startsWith(`${file}: case 1 `));
     });
 });
