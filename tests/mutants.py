@@ -397,7 +397,8 @@ WEB_MUTANTS = [
      "the page's free entry without a name"),
     ("web/site/index.html.in", "data-step=\"1\" tabindex=\"-1\" aria-hidden=\"true\">+</button>\n      <label for=\"minutes\"",
      "data-step=\"1\" aria-hidden=\"true\">+</button>\n      <label for=\"minutes\"", "a step button in the page's Tab walk"),
-    ("web/site/style.css", "    width: 16ch;\n", "    width: 10ch;\n", "the page's result box too narrow for 16 characters"),
+    ("web/site/style.css", "    width: calc(16ch + 16 * 0.12em + 2px);\n", "    width: 10ch;\n",
+     "the page's result box too narrow for 16 characters"),
     # Only WebKitGTK shows this one: its ButtonFace stays light grey in a
     # dark scheme, under its white ButtonText.
     ("web/site/style.css", "    background: color-mix(in srgb, CanvasText 12%, Canvas);\n    color: CanvasText;\n",
