@@ -1,8 +1,8 @@
 // Text spacing (WCAG 1.4.12): with the line height, letter, word and
 // paragraph spacing a user's style sheet may set (page_checks.mjs's
 // applyTextSpacing, through the CSSOM), every text stays whole: the free
-// entry shows its five digits, the result its sixteen characters, no
-// caption is cut off or lies over another; on a desktop window and a
+// entry shows its five digits, the result its sixteen characters, the
+// minutes their three, no caption is cut off or lies over another; on a desktop window and a
 // 360-pixel screen, light and dark, the About box too.
 import assert from 'node:assert/strict';
 import test from 'node:test';
@@ -38,6 +38,15 @@ for (const { name, options } of settings) {
         await showLongestResult(page);
         await waitForResult(page, ...longestResult);
         await check('with the longest result');
+        // The duration's longest, 999 minutes, set as the boxes hold it
+        // (stepping there by keys takes a thousand presses).
+        await page.evaluate(() => {
+            const minutes = document.getElementById('minutes');
+            minutes.value = '999';
+            minutes.dispatchEvent(new Event('input', { bubbles: true }));
+        });
+        await waitForResult(page, '34331,3598690033', 'МБ');
+        await check('with 999 minutes');
         await (await page.control('button', 'О программе')).focus();
         await page.press('Enter');
         await page.waitFor(() => document.querySelector('dialog').open, [], 'the About box open');
