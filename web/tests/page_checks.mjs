@@ -19,7 +19,8 @@ export function layoutProblems() {
     if (document.documentElement.scrollWidth > width)
         problems.push(`the page is ${document.documentElement.scrollWidth} px wide on a ${width} px screen`);
     const shown = document.querySelector('dialog[open]') ?? document;
-    const visible = [...(shown === document ? [] : [shown]), ...shown.querySelectorAll('fieldset, legend, label, input, button, #Size, #Panel5, #Unit, #AboutPanel, h1, h2, p, a, img')]
+    const boxed = 'fieldset, legend, label, input, button, #Size, #Panel5, #Unit, #AboutPanel, h1, h2, p, a, img';
+    const visible = [...(shown === document ? [] : [shown]), ...shown.querySelectorAll(boxed)]
         .filter((element) => element.getClientRects().length > 0 && !element.closest('dialog:not([open])')
             && !element.classList.contains('announcement'));
     const name = (element) => element.id || element.textContent.trim() || element.tagName;
