@@ -33,6 +33,55 @@ test('every control by its role and name, the About box\'s too', async () => {
     await page.close();
 });
 
+// Label in name (WCAG 2.5.3): each control's accessible name, as the
+// engine computes it, holds the caption the page shows for it, so that a
+// user of speech input can say what they see. The captions are read from
+// the page as laid out: each group's legend, each label's text, the free
+// entry's choice beside it, the About box's button and address; the
+// controls are then found by role and that caption, and must be the ones
+// captioned. The "?" button's caption is a symbol, which WCAG does not
+// count as a text label for this: its name is the desktop's, "О программе".
+const captions = () => {
+    const role = (element) => ({ FIELDSET: 'group', BUTTON: 'button', A: 'link' }[element.tagName]
+        ?? { radio: 'radio', number: 'spinbutton', text: 'textbox' }[element.type]);
+    const shown = (element) => element.getClientRects().length > 0;
+    // With the About box open, what it shows: the page behind it is inert.
+    const scope = document.querySelector('dialog[open]') ?? document.querySelector('main');
+    const found = [];
+    for (const legend of scope.querySelectorAll('fieldset > legend'))
+        found.push([role(legend.parentElement), legend.textContent.trim(), legend.parentElement.id]);
+    for (const label of scope.querySelectorAll('label')) {
+        if (shown(label) && label.control)
+            found.push([role(label.control), label.textContent.trim(), label.control.id]);
+    }
+    for (const field of scope.querySelectorAll('.free-entry > input[type=text]'))
+        found.push([role(field), field.parentElement.querySelector('label').textContent.trim(), field.id]);
+    for (const button of scope.querySelectorAll('button:not([aria-hidden=true]), a[href]')) {
+        if (shown(button) && /\p{L}/u.test(button.textContent))
+            found.push([role(button), button.textContent.trim(), button.id]);
+    }
+    return found;
+};
+
+test('every control\'s name holds the caption it is shown with', async () => {
+    const page = await openPage();
+    const check = async (expected) => {
+        const found = await page.evaluate(captions);
+        assert.equal(found.length, expected, `captions found: ${JSON.stringify(found)}`);
+        for (const [role, caption, id] of found) {
+            const control = await page.control(role, caption);
+            assert.equal(await control.evaluate((element) => element.id), id, `the ${role} named "${caption}"`);
+        }
+    };
+    // Four groups, thirteen choices, three boxes by their labels, the free entry.
+    await check(4 + 13 + 3 + 1);
+    await (await page.control('button', 'О программе')).click();
+    await waitForAboutBox(page);
+    // Its address and OK.
+    await check(2);
+    await page.close();
+});
+
 function only(tree, role, name) {
     const found = tree.filter((node) => node.role === role && node.name === name);
     assert.equal(found.length, 1, `${found.length} nodes of role ${role} named "${name}"`);

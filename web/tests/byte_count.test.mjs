@@ -108,6 +108,31 @@ test('a click on the result box shows the byte count, a click elsewhere hides it
     await page.close();
 });
 
+// As WCAG 1.4.13 asks of what focus or a pointer shows: the bubble stays
+// while the pointer goes over it and other keys are pressed (nothing but
+// the focus leaving, Escape or a tap elsewhere hides it, no time), and
+// Escape hides it without moving the focus.
+test('the byte count stays under the pointer and other keys, and Escape hides it with the focus kept', async () => {
+    const page = await openPage();
+    await (await page.control('spinbutton', 'Сек')).focus();
+    await page.press('ArrowUp');
+    await waitForResult(page, '172,265625', 'КБ');
+    const result = await page.control('textbox', 'Размер:');
+    await result.click();
+    const shown = { text: '176\u00a0400 байт', problems: [] };
+    assert.deepEqual(await bubbleOn(page), shown);
+    await (await page.element('#ByteCount')).hover();
+    assert.deepEqual(await bubbleOn(page), shown, 'with the pointer over it');
+    for (const key of ['Shift', 'ArrowLeft', 'End', 'Control+C']) {
+        await page.press(key);
+        assert.deepEqual(await bubbleOn(page), shown, `after ${key}`);
+    }
+    await page.press('Escape');
+    assert.equal(await bubbleOn(page), null);
+    assert.ok(await result.isFocused(), 'the focus stays on the result box');
+    await page.close();
+});
+
 // Before the first result there is no byte count, and nothing to show.
 test('before the first result focus shows no bubble', async () => {
     const page = await openPage();
@@ -125,6 +150,10 @@ for (const { name, options, features } of [
     // A 1024×768 window at 200 %, where the result box ends near the
     // window's bottom edge and the bubble would go below it.
     { name: '200 % zoom of a 1024×768 window', options: { viewport: { width: 512, height: 384 }, deviceScaleFactor: 2 },
+        features: ['deviceScaleFactor'] },
+    // A 1280×1024 window at 400 %: 320 CSS pixels wide, the result box at
+    // the full width under the groups.
+    { name: 'a 1280×1024 window at 400 %', options: { viewport: { width: 320, height: 256 }, deviceScaleFactor: 4 },
         features: ['deviceScaleFactor'] },
     { name: 'a 360-pixel phone', options: { viewport: { width: 360, height: 640 }, touch: true },
         features: ['touch', 'mobile'] },

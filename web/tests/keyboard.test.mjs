@@ -5,7 +5,7 @@
 import assert from 'node:assert/strict';
 import test from 'node:test';
 
-import { needs, openPage, waitForResult } from './browser.mjs';
+import { engine, needs, openPage, waitForResult } from './browser.mjs';
 import { contrastRatio, drawnOver } from './contrast.mjs';
 
 // The controls a walk may stop at, by their role and name.
@@ -144,5 +144,88 @@ for (const colorScheme of ['light', 'dark']) {
         assert.ok(ring.width >= 2, `a ring of ${ring.width} px`);
         const ratio = contrastRatio(drawnOver(ring.color, ring.page), ring.page);
         assert.ok(ratio >= 3, `the ring ${ring.color} on ${ring.page}: ${ratio.toFixed(2)}:1`);
+    });
+}
+
+// The focused control, as Tab leaves it: what hides it (WCAG 2.4.11), by
+// its box against the window's edges and by what is drawn at its middle
+// and near its corners (the byte count's bubble, or anything else); and its
+// focus ring cut by the window's edge. Empty when nothing does.
+const focusHidden = () => {
+    const focused = document.activeElement;
+    const box = focused.getBoundingClientRect();
+    const style = getComputedStyle(focused);
+    const ring = Number.parseFloat(style.outlineOffset) + Number.parseFloat(style.outlineWidth);
+    const [width, height] = [document.documentElement.clientWidth, document.documentElement.clientHeight];
+    const problems = [];
+    const name = focused.id || focused.tagName;
+    if (box.left - ring < 0 || box.top - ring < 0 || box.right + ring > width || box.bottom + ring > height)
+        problems.push(`${name} with its ring at ${[box.left - ring, box.top - ring, box.right + ring, box.bottom + ring].map(Math.round)} in ${width}×${height}`);
+    const inset = Math.min(2, box.width / 4, box.height / 4);
+    for (const [x, y] of [[(box.left + box.right) / 2, (box.top + box.bottom) / 2], [box.left + inset, box.top + inset],
+        [box.right - inset, box.top + inset], [box.left + inset, box.bottom - inset], [box.right - inset, box.bottom - inset]]) {
+        const hit = document.elementFromPoint(x, y);
+        if (hit === null || !(focused.contains(hit) || hit.contains(focused) || [...(focused.labels ?? [])].some((label) => label.contains(hit))))
+            problems.push(`${name} under ${hit === null ? 'the window\'s edge' : hit.id || hit.tagName} at ${Math.round(x)}, ${Math.round(y)}`);
+    }
+    return problems;
+};
+
+// What hides the focus once the engine has scrolled it into view, which
+// WebKit does a frame or two after the key: waited for, with a limit.
+async function focusHiddenOn(page) {
+    try {
+        await page.waitFor(`() => (${focusHidden})().length === 0`, [], 'the focus shown');
+        return [];
+    } catch {
+        return page.evaluate(focusHidden);
+    }
+}
+
+// Every stop of the Tab walk, there and back, and the About box's, with a
+// result (so that the byte count's bubble shows on the result box): in a
+// desktop window, and in a 1280×1024 window at 400 %, where the page
+// scrolls to each stop.
+for (const { name, options, features } of [
+    { name: 'a desktop window', options: {}, features: [] },
+    { name: 'a 1280×1024 window at 400 %', options: { viewport: { width: 320, height: 256 }, deviceScaleFactor: 4 },
+        features: ['deviceScaleFactor'] },
+]) {
+    test(`${name}: the focus is never hidden, nor its ring cut by the window's edge`, async (t) => {
+        if (!needs(t, ...features))
+            return;
+        const page = await openPage(options);
+        await (await page.control('spinbutton', 'Сек')).focus();
+        await page.press('ArrowUp');
+        await waitForResult(page, '172,265625', 'КБ');
+        await page.press('Shift+Tab', 4);
+        const seen = [];
+        const firefoxOwn = [];
+        for (const key of [...Array(6).fill('Tab'), ...Array(6).fill('Shift+Tab'), ...Array(5).fill('Tab')]) {
+            await page.press(key);
+            const hidden = await focusHiddenOn(page);
+            // Firefox scrolls short of a radio button that Shift+Tab enters
+            // its group at (at 400 %: 44100 from the duration, left below
+            // the window), where Tab and the other engines bring it into
+            // view: its own.
+            const own = engine === 'firefox' && key === 'Shift+Tab'
+                && await page.evaluate(() => document.activeElement.type === 'radio');
+            (own ? firefoxOwn : seen).push(...hidden);
+        }
+        if (firefoxOwn.length > 0)
+            t.diagnostic(`not counted, Firefox's scrolling on Shift+Tab into a group of choices: ${firefoxOwn.join('; ')}`);
+        assert.deepEqual(seen, []);
+        // At the "?" button: into the About box, to its address and back
+        // to OK (from the address, Shift+Tab leaves Chromium's page for
+        // its own window).
+        await page.press('Tab');
+        await page.press('Enter');
+        await waitForAboutBox(page, true);
+        for (const key of ['Shift+Tab', 'Tab']) {
+            await page.press(key);
+            seen.push(...await focusHiddenOn(page));
+        }
+        assert.deepEqual(seen, []);
+        await page.close();
     });
 }
