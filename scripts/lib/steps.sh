@@ -1,0 +1,110 @@
+# shellcheck shell=bash
+# The steps of a long run (the test command's suites, the Windows suite's
+# parts), timed, some side by side, with a table of their times at the end,
+# so that the run says where its time went.
+#
+#   timed NAME COMMAND...          runs COMMAND here, its time kept under NAME; a failure ends the script
+#   beside NAME COMMAND...         starts COMMAND in the background, its output in a log of its own
+#   await_steps                    waits for every step started beside, prints each one's
+#                                  output whole as it ends; returns 1, naming those that failed
+#   print_times [TITLE]            prints each step's time and result
+[ -z "${soundsize_steps_loaded:-}" ] || return 0
+soundsize_steps_loaded=1
+# shellcheck source=scripts/lib/exits.sh
+source "$(dirname "${BASH_SOURCE[0]}")/exits.sh"
+
+# What print_times shows: each step's name, seconds and result, in the
+# order they ended.
+step_names=()
+step_seconds=()
+step_results=()
+# The steps running beside: their process ids, names, logs and starts.
+beside_pids=()
+beside_names=()
+beside_logs=()
+beside_starts=()
+beside_folder=
+
+# A step that fails ends the script (set -e holds inside it, as a failure
+# in an || would not let it), and so is never recorded.
+timed() {
+    local name=$1 started=$SECONDS
+    shift
+    "$@"
+    step_names+=("$name")
+    step_seconds+=($((SECONDS - started)))
+    step_results+=(passed)
+}
+
+# A step started beside the others runs in a process group of its own
+# (job control), so that all it started can be stopped with it when the
+# run is ended first: by a signal, or by a failure of its own. Its output
+# goes to a log, printed whole when it ends, so that the steps' lines never
+# mix. It reads nothing. COMMAND runs in a subshell of this script: one
+# that registers clean-ups (at_exit) belongs in a script of its own.
+beside() {
+    local name=$1
+    shift
+    if [ -z "$beside_folder" ]; then
+        beside_folder=$(mktemp -d)
+        at_exit rm -rf -- "$beside_folder"
+        at_exit stop_steps
+    fi
+    local log=$beside_folder/${#beside_pids[@]}.log
+    echo "=== $name: started beside the others"
+    set -m
+    "$@" </dev/null >"$log" 2>&1 &
+    beside_pids+=("$!")
+    set +m
+    beside_names+=("$name")
+    beside_logs+=("$log")
+    beside_starts+=("$SECONDS")
+}
+# The steps still running, with whatever they started in their groups.
+stop_steps() {
+    local pid
+    for pid in "${beside_pids[@]}"; do
+        [ "$pid" = - ] || quietly kill -TERM -- "-$pid" || true
+    done
+}
+
+await_steps() {
+    local running pid ended status i failed=()
+    while :; do
+        running=()
+        for pid in "${beside_pids[@]}"; do [ "$pid" = - ] || running+=("$pid"); done
+        [ "${#running[@]}" -gt 0 ] || break
+        status=0
+        ended=
+        wait -n -p ended "${running[@]}" || status=$?
+        [ -n "$ended" ] || fail "await_steps: no step ended, yet ${#running[@]} were running"
+        for i in "${!beside_pids[@]}"; do
+            [ "${beside_pids[i]}" = "$ended" ] || continue
+            beside_pids[i]=-
+            step_names+=("${beside_names[i]}")
+            step_seconds+=($((SECONDS - beside_starts[i])))
+            if [ "$status" -eq 0 ]; then
+                step_results+=(passed)
+            else
+                step_results+=("failed ($status)")
+                failed+=("${beside_names[i]}")
+            fi
+            echo "=== ${beside_names[i]}: ${step_results[-1]} in ${step_seconds[-1]} s; its output:"
+            cat "${beside_logs[i]}"
+        done
+    done
+    beside_pids=()
+    if [ "${#failed[@]}" -ne 0 ]; then
+        local IFS=';'
+        echo "${0##*/}: failed: ${failed[*]}" >&2
+        return 1
+    fi
+}
+
+print_times() {
+    local i
+    echo "=== ${1:-the times of the steps} (wall clock; steps side by side overlap)"
+    for i in "${!step_names[@]}"; do
+        printf '%6d s  %-8s  %s\n' "${step_seconds[i]}" "${step_results[i]%% *}" "${step_names[i]}"
+    done
+}
