@@ -3,15 +3,15 @@
 # lib/debian13.sh), sets everything up, builds Qt for Windows (once, into the
 # cache: see build-qt-windows.sh), cross-builds the program and its
 # tests for 64-bit Windows into build-windows/ (SOUNDSIZE_WINDOWS_BUILD_DIR),
-# makes the setup program and zip (package-windows.sh), and then, side by
-# side, each on a virtual X display with a window manager of its own, under
-# Wine: the test programs; the setup program built a second time to compare
-# the bytes (tests/windows/reproducible_test.sh), installed and used as a
-# user would (tests/windows/smoke_test.sh), its pages walked in English and
-# Russian (setup_pages_test.sh), and an older version upgraded, a damaged
-# folder repaired and a running copy left alone (upgrade_test.sh). Each
-# one's output is printed whole as it ends, and a table of the steps' times
-# closes it. Every step has a time limit (within, in lib/exits.sh), far
+# and runs, side by side, each on a virtual X display with a window manager
+# of its own, under Wine: the test programs, while the setup program and zip
+# are made (package-windows.sh); then that setup program built a second
+# time to compare the bytes (tests/windows/reproducible_test.sh), installed
+# and used as a user would (tests/windows/smoke_test.sh), its pages walked
+# in English and Russian (setup_pages_test.sh), and an older version
+# upgraded, a damaged folder repaired and a running copy left alone
+# (upgrade_test.sh). Each one's output is printed whole once it has ended,
+# and a table of the steps' times closes it. Every step has a time limit (within, in lib/exits.sh), far
 # above what it takes, that stops a hung Wine and says which step did not
 # finish; the test programs have CTest's.
 set -euo pipefail
@@ -27,16 +27,10 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib/windows-build.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/lib/steps.sh"
 run_on_debian13 "$@"
 timed "the cross build" windows_build "$@"
-timed "the setup program and zip (scripts/package-windows.sh)" "$repo/scripts/package-windows.sh"
-package=$repo/dist/$(windows_package_name)
-setup=$package-setup.exe
-size=$(stat -c %s "$setup")
-[ "$size" -lt 10000000 ] || fail "the setup program has grown to $size bytes, past 10 MB"
-
-# Side by side from here: the test programs and each test of the setup
-# program, every one on an X display and in Wine prefixes of its own. The
-# test programs run side by side too, but for those that take turns in a
-# prefix (tests/CMakeLists.txt).
+# Side by side from here, every step on an X display and in Wine prefixes
+# of its own: the test programs, while the setup program is made, and then
+# each test of the setup program. The test programs run side by side too,
+# but for those that take turns in a prefix (tests/CMakeLists.txt).
 test_programs() {
     cd "$windows_build_dir"
     "$repo/tests/on_x11.sh" bash -c '
@@ -47,6 +41,11 @@ test_programs() {
         ctest --output-on-failure --timeout 300 --parallel "$(nproc)"' test_programs "$repo"
 }
 beside "the test programs (ctest)" test_programs
+timed "the setup program and zip (scripts/package-windows.sh)" "$repo/scripts/package-windows.sh"
+package=$repo/dist/$(windows_package_name)
+setup=$package-setup.exe
+size=$(stat -c %s "$setup")
+[ "$size" -lt 10000000 ] || fail "the setup program has grown to $size bytes, past 10 MB"
 beside "a second build, compared (tests/windows/reproducible_test.sh)" \
     within 900 "the second build (tests/windows/reproducible_test.sh)" "$repo/tests/windows/reproducible_test.sh"
 beside "installed and used (tests/windows/smoke_test.sh)" within 600 "the smoke test (tests/windows/smoke_test.sh)" \

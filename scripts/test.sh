@@ -9,8 +9,8 @@
 # (scripts/test-windows.sh; the first run builds Qt for Windows into the
 # cache, which takes a while). Once this machine has its packages and the
 # Linux build is made, the suites run side by side (each test still once),
-# each one's output printed whole as it ends, and a table of their times
-# closes the run.
+# each one's output printed whole once it has ended, and a table of their
+# times closes the run.
 # SOUNDSIZE_DEBIAN13_TESTS=0 leaves the second part out,
 # SOUNDSIZE_WEB_TESTS=0 the web page's, SOUNDSIZE_WINDOWS_TESTS=0 the
 # Windows part. Arguments go to

@@ -6,15 +6,14 @@
 #   timed NAME COMMAND...          runs COMMAND here, its time kept under NAME; a failure ends the script
 #   beside NAME COMMAND...         starts COMMAND in the background, its output in a log of its own
 #   await_steps                    waits for every step started beside, prints each one's
-#                                  output whole as it ends; returns 1, naming those that failed
+#                                  output whole once it has ended; returns 1, naming those that failed
 #   print_times [TITLE]            prints each step's time and result
 [ -z "${soundsize_steps_loaded:-}" ] || return 0
 soundsize_steps_loaded=1
 # shellcheck source=scripts/lib/exits.sh
 source "$(dirname "${BASH_SOURCE[0]}")/exits.sh"
 
-# What print_times shows: each step's name, seconds and result, in the
-# order they ended.
+# What print_times shows: each step's name, seconds and result.
 step_names=()
 step_seconds=()
 step_results=()
@@ -39,9 +38,10 @@ timed() {
 # A step started beside the others runs in a process group of its own
 # (job control), so that all it started can be stopped with it when the
 # run is ended first: by a signal, or by a failure of its own. Its output
-# goes to a log, printed whole when it ends, so that the steps' lines never
-# mix. It reads nothing. COMMAND runs in a subshell of this script: one
-# that registers clean-ups (at_exit) belongs in a script of its own.
+# goes to a log, printed whole once it has ended, so that the steps' lines
+# never mix, and it notes when it ended. It reads nothing. COMMAND runs in
+# a subshell of this script: one that registers clean-ups (at_exit), which
+# take that subshell's exit, belongs in a script of its own.
 beside() {
     local name=$1
     shift
@@ -53,7 +53,10 @@ beside() {
     local log=$beside_folder/${#beside_pids[@]}.log
     echo "=== $name: started beside the others"
     set -m
-    "$@" </dev/null >"$log" 2>&1 &
+    (
+        trap 'echo "$SECONDS" >"$log.ended"' EXIT
+        "$@"
+    ) </dev/null >"$log" 2>&1 &
     beside_pids+=("$!")
     set +m
     beside_names+=("$name")
@@ -68,30 +71,27 @@ stop_steps() {
     done
 }
 
+# In the order they were started: the shell's wait for one child by its
+# id, unlike its wait for the next of several, holds the status of one
+# that ended long before.
 await_steps() {
-    local running pid ended status i failed=()
-    while :; do
-        running=()
-        for pid in "${beside_pids[@]}"; do [ "$pid" = - ] || running+=("$pid"); done
-        [ "${#running[@]}" -gt 0 ] || break
+    local i status ended failed=()
+    for i in "${!beside_pids[@]}"; do
         status=0
-        ended=
-        wait -n -p ended "${running[@]}" || status=$?
-        [ -n "$ended" ] || fail "await_steps: no step ended, yet ${#running[@]} were running"
-        for i in "${!beside_pids[@]}"; do
-            [ "${beside_pids[i]}" = "$ended" ] || continue
-            beside_pids[i]=-
-            step_names+=("${beside_names[i]}")
-            step_seconds+=($((SECONDS - beside_starts[i])))
-            if [ "$status" -eq 0 ]; then
-                step_results+=(passed)
-            else
-                step_results+=("failed ($status)")
-                failed+=("${beside_names[i]}")
-            fi
-            echo "=== ${beside_names[i]}: ${step_results[-1]} in ${step_seconds[-1]} s; its output:"
-            cat "${beside_logs[i]}"
-        done
+        wait "${beside_pids[i]}" || status=$?
+        beside_pids[i]=-
+        ended=$SECONDS
+        [ ! -s "${beside_logs[i]}.ended" ] || ended=$(cat "${beside_logs[i]}.ended")
+        step_names+=("${beside_names[i]}")
+        step_seconds+=($((ended - beside_starts[i])))
+        if [ "$status" -eq 0 ]; then
+            step_results+=(passed)
+        else
+            step_results+=("failed ($status)")
+            failed+=("${beside_names[i]}")
+        fi
+        echo "=== ${beside_names[i]}: ${step_results[-1]} in ${step_seconds[-1]} s; its output:"
+        cat "${beside_logs[i]}"
     done
     beside_pids=()
     if [ "${#failed[@]}" -ne 0 ]; then

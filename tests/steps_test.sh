@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# The steps that the test command and the Windows suite run side by side
+# (scripts/lib/steps.sh), each case a script of its own under set -euo
+# pipefail: a step that fails is reported as failed, by name, and fails
+# the wait for them all, whatever the others do; each step's output comes
+# whole, never mixed with another's; a step reads nothing; a script that
+# ends first stops its steps with all they started; and a timed step that
+# fails ends the script.
+set -euo pipefail
+lib=$(cd "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+one_fails_among_others() {
+    beside "first" bash -c 'echo one; exit 0'
+    beside "second" bash -c 'echo two; exit 3'
+    beside "third" true
+    local status=0
+    await_steps >/dev/null 2>errors || status=$?
+    print_times >times
+    echo "status $status: $(cat errors)"
+    sed 's/^ *[0-9]* s  //' times | sort
+}
+outputs_stay_whole() {
+    beside "slow" bash -c 'echo a1; sleep 0.3; echo a2' >/dev/null
+    beside "quick" bash -c 'sleep 0.1; echo b1; sleep 0.4; echo b2' >/dev/null
+    await_steps >out
+    sed 's/ in [0-9]* s;/;/' out
+}
+reads_nothing() {
+    beside "reader" cat >/dev/null
+    await_steps >/dev/null
+    echo done
+}
+stops_its_steps_at_the_end() {
+    beside "sleeper" bash -c 'sleep 60 & echo $! >sleeper; wait' >/dev/null
+    while [ ! -s sleeper ]; do sleep 0.05; done
+    fail "ended first"
+}
+sleeper_stopped() {
+    # shellcheck source=scripts/lib/exits.sh
+    (source "$lib/exits.sh" && wait_until 10 process_ended "$(cat sleeper)")
+}
+timed_failure_ends_the_script() {
+    timed "broken" false
+    echo "went on"
+}
+
+# case | expected exit status | expected output | check afterwards
+cases=(
+    "one_fails_among_others|0|=== first: started beside the others
+=== second: started beside the others
+=== third: started beside the others
+status 1: case: failed: second
+=== the times of the steps (wall clock; steps side by side overlap)
+failed    second
+passed    first
+passed    third|"
+    "outputs_stay_whole|0|=== slow: passed; its output:
+a1
+a2
+=== quick: passed; its output:
+b1
+b2|"
+    "reads_nothing|0|done|"
+    "stops_its_steps_at_the_end|1|case: ended first|sleeper_stopped"
+    "timed_failure_ends_the_script|1||"
+)
+failures=0
+for row in "${cases[@]}"; do
+    IFS='|' read -r -d '' name want_status want_output check <<<"$row" || true
+    check=${check%$'\n'}
+    folder=$work/$name
+    mkdir "$folder"
+    got_status=0
+    output=$(cd "$folder" && bash -c 'set -euo pipefail; lib=$1; source "$lib/steps.sh"; '"$(declare -f "$name")"'; '"$name" \
+        case "$lib" 2>&1) || got_status=$?
+    if [ "$got_status" != "$want_status" ] || [ "$output" != "$want_output" ]; then
+        echo "FAIL: $name: exit status $got_status, said \"$output\"; expected $want_status, \"$want_output\""
+        failures=$((failures + 1))
+    elif [ -n "$check" ] && ! (cd "$folder" && "$check"); then
+        echo "FAIL: $name: $check does not hold; the folder holds: $(ls -A "$folder")"
+        failures=$((failures + 1))
+    else
+        echo "ok: $name"
+    fi
+done
+[ "$failures" -eq 0 ]
