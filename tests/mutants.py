@@ -256,6 +256,8 @@ MUTANTS = [
      "within's wait for a child loses the child's exit status"),
     ("scripts/lib/exits.sh", '            kill "$2" 2>/dev/null || true\n            fail', '            fail',
      "within's wait past its limit leaves the child running"),
+    ("scripts/lib/x11.sh", '    export DBUS_SESSION_BUS_ADDRESS=disabled:\n', '',
+     "the programs on a test's X display left to find a session bus, which dbus-launch starts and records in the home"),
     ("scripts/lib/steps.sh", '        wait "${beside_pids[i]}" || status=$?\n', '        wait "${beside_pids[i]}" || true\n',
      "a step that failed beside the others reported as passed"),
     ("scripts/lib/steps.sh", '    set -m\n', '',
