@@ -22,18 +22,18 @@ one_fails_among_others() {
     sed 's/^ *[0-9]* s  //' times | sort
 }
 outputs_stay_whole() {
-    beside "slow" bash -c 'echo a1; sleep 0.3; echo a2' >/dev/null
-    beside "quick" bash -c 'sleep 0.1; echo b1; sleep 0.4; echo b2' >/dev/null
+    beside "slow" bash -c 'echo a1; sleep 0.3; echo a2'
+    beside "quick" bash -c 'sleep 0.1; echo b1; sleep 0.4; echo b2'
     await_steps >out
     sed 's/ in [0-9]* s;/;/' out
 }
 reads_nothing() {
-    beside "reader" cat >/dev/null
+    beside "reader" cat
     await_steps >/dev/null
     echo done
 }
 stops_its_steps_at_the_end() {
-    beside "sleeper" bash -c 'sleep 60 & echo $! >sleeper; wait' >/dev/null
+    beside "sleeper" bash -c 'sleep 60 & echo $! >sleeper; wait'
     while [ ! -s sleeper ]; do sleep 0.05; done
     fail "ended first"
 }
@@ -56,14 +56,18 @@ status 1: case: failed: second
 failed    second
 passed    first
 passed    third|"
-    "outputs_stay_whole|0|=== slow: passed; its output:
+    "outputs_stay_whole|0|=== slow: started beside the others
+=== quick: started beside the others
+=== slow: passed; its output:
 a1
 a2
 === quick: passed; its output:
 b1
 b2|"
-    "reads_nothing|0|done|"
-    "stops_its_steps_at_the_end|1|case: ended first|sleeper_stopped"
+    "reads_nothing|0|=== reader: started beside the others
+done|"
+    "stops_its_steps_at_the_end|1|=== sleeper: started beside the others
+case: ended first|sleeper_stopped"
     "timed_failure_ends_the_script|1||"
 )
 failures=0
