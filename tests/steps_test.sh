@@ -4,8 +4,8 @@
 # pipefail: a step that fails is reported as failed, by name, and fails
 # the wait for them all, whatever the others do; each step's output comes
 # whole, never mixed with another's; a step reads nothing; a script that
-# ends first stops its steps with all they started; and a timed step that
-# fails ends the script.
+# ends first stops its steps with all they started; on few cores they run
+# one at a time; and a timed step that fails ends the script.
 set -euo pipefail
 lib=$(cd "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib" && pwd)
 work=$(mktemp -d)
@@ -22,6 +22,7 @@ one_fails_among_others() {
     sed 's/^ *[0-9]* s  //' times | sort
 }
 outputs_stay_whole() {
+    side_by_side=1
     beside "slow" bash -c 'echo a1; sleep 0.3; echo a2'
     beside "quick" bash -c 'sleep 0.1; echo b1; sleep 0.4; echo b2'
     await_steps >out
@@ -33,6 +34,7 @@ reads_nothing() {
     echo done
 }
 stops_its_steps_at_the_end() {
+    side_by_side=1
     beside "sleeper" bash -c 'sleep 60 & echo $! >sleeper; wait'
     while [ ! -s sleeper ]; do sleep 0.05; done
     fail "ended first"
@@ -41,6 +43,14 @@ sleeper_stopped() {
     # shellcheck source=scripts/lib/exits.sh
     (source "$lib/exits.sh" && wait_until 10 process_ended "$(cat sleeper)")
 }
+# On few cores (side_by_side=0) each step ends before the next starts.
+one_at_a_time() {
+    side_by_side=0
+    beside "slow" bash -c 'sleep 0.3; echo slow >>order'
+    beside "quick" bash -c 'echo quick >>order'
+    await_steps >/dev/null
+    cat order
+}
 timed_failure_ends_the_script() {
     timed "broken" false
     echo "went on"
@@ -48,26 +58,30 @@ timed_failure_ends_the_script() {
 
 # case | expected exit status | expected output | check afterwards
 cases=(
-    "one_fails_among_others|0|=== first: started beside the others
-=== second: started beside the others
-=== third: started beside the others
+    "one_fails_among_others|0|=== first: started
+=== second: started
+=== third: started
 status 1: case: failed: second
 === the times of the steps (wall clock; steps side by side overlap)
 failed    second
 passed    first
 passed    third|"
-    "outputs_stay_whole|0|=== slow: started beside the others
-=== quick: started beside the others
+    "outputs_stay_whole|0|=== slow: started
+=== quick: started
 === slow: passed; its output:
 a1
 a2
 === quick: passed; its output:
 b1
 b2|"
-    "reads_nothing|0|=== reader: started beside the others
+    "reads_nothing|0|=== reader: started
 done|"
-    "stops_its_steps_at_the_end|1|=== sleeper: started beside the others
+    "stops_its_steps_at_the_end|1|=== sleeper: started
 case: ended first|sleeper_stopped"
+    "one_at_a_time|0|=== slow: started
+=== quick: started
+slow
+quick|"
     "timed_failure_ends_the_script|1||"
 )
 failures=0

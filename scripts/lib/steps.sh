@@ -5,6 +5,7 @@
 #
 #   timed NAME COMMAND...          runs COMMAND here, its time kept under NAME; a failure ends the script
 #   beside NAME COMMAND...         starts COMMAND in the background, its output in a log of its own
+#                                  (on fewer than four cores, side_by_side=0, to its end at once)
 #   await_steps                    waits for every step started beside, prints each one's
 #                                  output whole once it has ended; returns 1, naming those that failed
 #   print_times [TITLE]            prints each step's time and result
@@ -17,12 +18,17 @@ source "$(dirname "${BASH_SOURCE[0]}")/exits.sh"
 step_names=()
 step_seconds=()
 step_results=()
-# The steps running beside: their process ids, names, logs and starts.
+# The steps running beside: their process ids, names, logs, starts and,
+# once collected, their exit statuses.
 beside_pids=()
 beside_names=()
 beside_logs=()
 beside_starts=()
+beside_statuses=()
 beside_folder=
+# Whether the steps started beside run side by side (see beside): on four
+# cores or more.
+side_by_side=$(($(nproc) >= 4))
 
 # A step that fails ends the script (set -e holds inside it, as a failure
 # in an || would not let it), and so is never recorded.
@@ -42,6 +48,10 @@ timed() {
 # never mix, and it notes when it ended. It reads nothing. COMMAND runs in
 # a subshell of this script: one that registers clean-ups (at_exit), which
 # take that subshell's exit, belongs in a script of its own.
+# On fewer than four cores the steps still run so, but each to its end
+# before the next starts: there the builds' and browsers' work leaves
+# nothing idle to run beside, and the tests' waits, which have limits,
+# would only share two cores with the Qt for Windows build.
 beside() {
     local name=$1
     shift
@@ -51,17 +61,26 @@ beside() {
         at_exit stop_steps
     fi
     local log=$beside_folder/${#beside_pids[@]}.log
-    echo "=== $name: started beside the others"
-    set -m
+    echo "=== $name: started"
+    # Turned on, job control tells of any step that has ended meanwhile
+    # ("Done"), which await_steps tells of; nothing else is redirected
+    # around the step, as a redirection would hand it the shell's output.
+    set -m 2>/dev/null
     (
         trap 'echo "$SECONDS" >"$log.ended"' EXIT
         "$@"
     ) </dev/null >"$log" 2>&1 &
     beside_pids+=("$!")
-    set +m
+    set +m 2>/dev/null
     beside_names+=("$name")
     beside_logs+=("$log")
     beside_starts+=("$SECONDS")
+    local status=
+    if [ "$side_by_side" = 0 ]; then
+        status=0
+        wait "${beside_pids[-1]}" || status=$?
+    fi
+    beside_statuses+=("$status")
 }
 # The steps still running, with whatever they started in their groups.
 stop_steps() {
@@ -77,8 +96,11 @@ stop_steps() {
 await_steps() {
     local i status ended failed=()
     for i in "${!beside_pids[@]}"; do
-        status=0
-        wait "${beside_pids[i]}" || status=$?
+        status=${beside_statuses[i]}
+        if [ -z "$status" ]; then
+            status=0
+            wait "${beside_pids[i]}" || status=$?
+        fi
         beside_pids[i]=-
         ended=$SECONDS
         [ ! -s "${beside_logs[i]}.ended" ] || ended=$(cat "${beside_logs[i]}.ended")
@@ -94,6 +116,7 @@ await_steps() {
         cat "${beside_logs[i]}"
     done
     beside_pids=()
+    beside_statuses=()
     if [ "${#failed[@]}" -ne 0 ]; then
         local IFS=';'
         echo "${0##*/}: failed: ${failed[*]}" >&2
