@@ -17,10 +17,11 @@ one_fails_among_others() {
     beside "third" true
     local status=0
     await_steps >/dev/null 2>errors || status=$?
-    print_times >times
+    print_times >times.txt
     echo "status $status: $(cat errors)"
-    sed 's/^ *[0-9]* s  //' times | sort
+    sed 's/^ *[0-9]* s  //' times.txt | sort
 }
+# shellcheck disable=SC2034 # read by beside
 outputs_stay_whole() {
     side_by_side=1
     beside "slow" bash -c 'echo a1; sleep 0.3; echo a2'
@@ -31,8 +32,9 @@ outputs_stay_whole() {
 reads_nothing() {
     beside "reader" cat
     await_steps >/dev/null
-    echo done
+    echo "done"
 }
+# shellcheck disable=SC2034 # read by beside
 stops_its_steps_at_the_end() {
     side_by_side=1
     beside "sleeper" bash -c 'sleep 60 & echo $! >sleeper; wait'
@@ -44,6 +46,7 @@ sleeper_stopped() {
     (source "$lib/exits.sh" && wait_until 10 process_ended "$(cat sleeper)")
 }
 # On few cores (side_by_side=0) each step ends before the next starts.
+# shellcheck disable=SC2034 # read by beside
 one_at_a_time() {
     side_by_side=0
     beside "slow" bash -c 'sleep 0.3; echo slow >>order'
