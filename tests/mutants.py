@@ -260,7 +260,7 @@ MUTANTS = [
      "the programs on a test's X display left to find a session bus, which dbus-launch starts and records in the home"),
     ("scripts/lib/steps.sh", '        wait "${beside_pids[i]}" || status=$?\n', '        wait "${beside_pids[i]}" || true\n',
      "a step that failed beside the others reported as passed"),
-    ("scripts/lib/steps.sh", '    set -m 2>/dev/null\n', '',
+    ("scripts/lib/steps.sh", '        set -m\n', '',
      "a step run beside the others in the script's own process group: what it started outlives the script"),
     ("scripts/lib/steps.sh", '    if [ "${#failed[@]}" -ne 0 ]; then', '    if [ "${#failed[@]}" -gt 1 ]; then',
      "the wait for the steps passing when one of them failed"),

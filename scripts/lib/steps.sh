@@ -42,12 +42,14 @@ timed() {
 }
 
 # A step started beside the others runs in a process group of its own
-# (job control), so that all it started can be stopped with it when the
-# run is ended first: by a signal, or by a failure of its own. Its output
-# goes to a log, printed whole once it has ended, so that the steps' lines
-# never mix, and it notes when it ended. It reads nothing. COMMAND runs in
-# a subshell of this script: one that registers clean-ups (at_exit), which
-# take that subshell's exit, belongs in a script of its own.
+# (job control, turned on in a subshell that waits for it, whose notices
+# of the step's end go nowhere), so that all it started can be stopped
+# with it when the run is ended first: by a signal, or by a failure of its
+# own. Its output goes to a log, printed whole once it has ended, so that
+# the steps' lines never mix, and it notes when it ended. It reads
+# nothing. COMMAND runs in a subshell of this script: one that registers
+# clean-ups (at_exit), which take that subshell's exit, belongs in a
+# script of its own.
 # On fewer than four cores the steps still run so, but each to its end
 # before the next starts: there the builds' and browsers' work leaves
 # nothing idle to run beside, and the tests' waits, which have limits,
@@ -62,16 +64,16 @@ beside() {
     fi
     local log=$beside_folder/${#beside_pids[@]}.log
     echo "=== $name: started"
-    # Turned on, job control tells of any step that has ended meanwhile
-    # ("Done"), which await_steps tells of; nothing else is redirected
-    # around the step, as a redirection would hand it the shell's output.
-    set -m 2>/dev/null
     (
-        trap 'echo "$SECONDS" >"$log.ended"' EXIT
-        "$@"
-    ) </dev/null >"$log" 2>&1 &
+        set -m
+        (
+            trap 'echo "$SECONDS" >"$log.ended"' EXIT
+            "$@"
+        ) </dev/null >"$log" 2>&1 &
+        echo "$!" >"$log.group"
+        wait "$!"
+    ) </dev/null >/dev/null 2>&1 &
     beside_pids+=("$!")
-    set +m 2>/dev/null
     beside_names+=("$name")
     beside_logs+=("$log")
     beside_starts+=("$SECONDS")
@@ -82,11 +84,21 @@ beside() {
     fi
     beside_statuses+=("$status")
 }
-# The steps still running, with whatever they started in their groups.
+# The steps still running, with whatever they started in their groups;
+# each is waited for (ten seconds at most), so that none writes into the
+# logs' folder as it goes.
 stop_steps() {
-    local pid
-    for pid in "${beside_pids[@]}"; do
-        [ "$pid" = - ] || quietly kill -TERM -- "-$pid" || true
+    local i group
+    for i in "${!beside_pids[@]}"; do
+        [ "${beside_pids[i]}" != - ] || continue
+        group=$(cat "${beside_logs[i]}.group" 2>/dev/null) || group=
+        if [ -n "$group" ]; then
+            quietly kill -TERM -- "-$group" || true
+        fi
+        quietly kill -TERM "${beside_pids[i]}" || true
+    done
+    for i in "${!beside_pids[@]}"; do
+        [ "${beside_pids[i]}" = - ] || wait_until 10 process_ended "${beside_pids[i]}" || true
     done
 }
 
