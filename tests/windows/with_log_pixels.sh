@@ -24,7 +24,6 @@ status=0
 "$@" || status=$?
 # The prefix's Wine ends with the command: the next test in it (they take
 # turns) may have another X display, and a wineserver still running would
-# keep its desktop on this one, which goes when the command's test ends,
-# and with it the next test's program.
+# keep its desktop on this one, which goes when the command's test ends.
 within 120 "Wine (wineserver --wait) after the command" wineserver --wait
 exit "$status"
