@@ -15,6 +15,8 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib/exits.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/lib/project.sh"
 # shellcheck source=scripts/lib/packages.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib/packages.sh"
+# shellcheck source=scripts/lib/tree.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib/tree.sh"
 install_build_dependencies
 install_missing_packages --from "$repo/scripts/debian-packages.txt"
 
@@ -32,9 +34,7 @@ mkdir -p "$source_dir"
 # The source package holds what git tracks (with the working tree's edits),
 # never a build folder or anything else lying about.
 if git -C "$repo" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-    (cd "$repo" && git ls-files -z --cached --others --exclude-standard \
-        | while IFS= read -r -d '' file; do if [ -e "$file" ]; then printf '%s\0' "$file"; fi; done \
-        | tar --null -T - -cf -) | tar -C "$source_dir" -xf -
+    tree_files | (cd "$repo" && tar --null -T - -cf -) | tar -C "$source_dir" -xf -
 else
     tar -C "$repo" --exclude-vcs --exclude='./build*' --exclude=./dist -cf - . | tar -C "$source_dir" -xf -
 fi

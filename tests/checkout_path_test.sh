@@ -3,9 +3,13 @@
 # user's may (My "audio" tools): the README's run command, scripts/run.sh,
 # sets up, builds the program there and starts it, and its window shows on
 # a virtual X display and closes with the close box's message, exit status
-# 0; then the page's tests (scripts/test-web.sh) pass there, unless
-# SOUNDSIZE_WEB_TESTS=0, and git reads its history in the Debian 13 root
-# as on this machine (package-windows.sh takes its time stamps from it).
+# 0; then, unless SOUNDSIZE_WEB_TESTS=0, the checkout's own scripts build
+# the page there, one of its tests passes there (served from the checkout,
+# in Chromium), its zip is made there (scripts/package-web.sh), and git
+# reads its history in the Debian 13 root as on this machine
+# (package-windows.sh takes its time stamps from it). One test of the page
+# shows that the path works: the rest test the page, which
+# scripts/test-web.sh does once, from the tree itself.
 # The checkout is a git worktree, as a developer's may be, of a repository
 # of one commit that holds the tracked files as they stand here, edits
 # included. It builds
@@ -21,6 +25,8 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/../scripts/lib/exits.sh"
 # shellcheck source=scripts/lib/project.sh
 source "$here/../scripts/lib/project.sh"
+# shellcheck source=scripts/lib/tree.sh
+source "$here/../scripts/lib/tree.sh"
 # shellcheck source=scripts/lib/x11.sh
 source "$here/../scripts/lib/x11.sh"
 
@@ -31,14 +37,7 @@ checkout="$work/My \"audio\" tools"
 # /tmp, which it shares.
 repository=$(mktemp -d -p /var/tmp)
 at_exit rm -rf -- "$repository"
-git -c safe.directory="$repo" -C "$repo" rev-parse --is-inside-work-tree >/dev/null 2>&1 \
-    || fail "$repo is not a git checkout"
-(cd "$repo" && git -c safe.directory="$repo" ls-files -z --cached --others --exclude-standard \
-    | while IFS= read -r -d '' file; do if [ -e "$file" ]; then printf '%s\0' "$file"; fi; done \
-    | tar --null -T - -cf -) | tar -C "$repository" -xf -
-git -C "$repository" init -q
-git -C "$repository" add -A
-git -C "$repository" -c user.name=test -c user.email=test@localhost commit -q -m "The tree as it stands"
+tree_as_repository "$repository"
 git -C "$repository" worktree add -q --detach "$checkout"
 echo "a checkout in $checkout"
 link=$(buildable_repo "$checkout")
@@ -80,9 +79,20 @@ else
     [ "$(id -u)" -eq 0 ] || sudo -n true 2>/dev/null \
         || fail "the page's tests run as root, and sudo would ask for a password here"
     started=$SECONDS
-    "$checkout/scripts/test-web.sh" >"$work/web.log" 2>&1 \
-        || fail "the page's tests failed in the checkout: $(tail -n 40 "$work/web.log")"
-    echo "scripts/test-web.sh passed in $((SECONDS - started)) s: $(grep -E 'tests passed' "$work/web.log" | tail -n 1)"
+    # As scripts/test-web.sh does it, with the checkout's own scripts, but
+    # one test: a fresh shell, so that they find the checkout as theirs.
+    # --no-tests=error: a test renamed would otherwise pass as none.
+    bash -c '
+        set -euo pipefail
+        source "$1/scripts/lib/web-build.sh"
+        web_build
+        in_debian13 /bin/bash -c "$3" one_web_test "$1/scripts/lib/exits.sh" "$web_build_dir" "$2"
+        "$1/scripts/package-web.sh"' web_in_checkout "$checkout" web_page_worked_cases_chromium '
+            source "$1" && home_of_its_own && cd "$2" && ctest --output-on-failure --no-tests=error -R "^$3\$"' \
+        >"$work/web.log" 2>&1 \
+        || fail "the page's build, test or zip failed in the checkout: $(tail -n 40 "$work/web.log")"
+    ls "$checkout/dist"/soundsize-*-web.zip >/dev/null 2>&1 || fail "no web zip was made in the checkout's dist/"
+    echo "the page built, tested in Chromium and zipped in the checkout in $((SECONDS - started)) s"
     # As the checkout's own scripts go there.
     bash -c 'source "$1/scripts/lib/debian13.sh" && in_debian13 git -c safe.directory="$1" -C "$1" log -1 --format=%ct' \
         git_on_debian13 "$checkout" >/dev/null || fail "git cannot read the checkout's history on Debian 13"

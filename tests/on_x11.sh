@@ -15,7 +15,9 @@
 # takes the bus's environment, not its caller's. Started before them, it
 # had dconf's service write the user's ~/.config/dconf/user and the
 # accessibility bus publish its address on the caller's display, where the
-# user's own programs would have taken it for their desktop's.
+# user's own programs would have taken it for their desktop's. Without it,
+# the command has no session bus (start_x11), and it fails should one have
+# been started through dbus-launch all the same.
 # Usage: on_x11.sh [--session-bus] command [arguments...]
 set -euo pipefail
 # shellcheck source=scripts/lib/x11.sh
@@ -31,4 +33,10 @@ home_of_its_own
 
 start_x11
 export QT_QPA_PLATFORM=xcb
-"${session_bus[@]}" "$@"
+status=0
+"${session_bus[@]}" "$@" || status=$?
+# Where D-Bus's X11 support (dbus-x11) is installed, a program that found
+# no session bus named would have had dbus-launch start one, and record it
+# here (see start_x11).
+[ ! -e "$HOME/.dbus" ] || fail "a session bus was started through dbus-launch on the test's display: $(ls -R "$HOME/.dbus")"
+exit "$status"

@@ -3,9 +3,9 @@
 # debian/ by scripts/package.sh (with the build-time tests), checked by
 # lintian, installed with apt, started under Xvfb by its menu entry's command
 # until its window shows, tested by its autopkgtest, then removed without a
-# trace. Last, built again in another folder, it must come out byte for byte
-# the same. SOUNDSIZE_DIST_DIR, as for scripts/package.sh, names the folder
-# for the packages.
+# trace. Last, built again in a fresh git clone (package_checkout_test.sh),
+# it must come out byte for byte the same. SOUNDSIZE_DIST_DIR, as for
+# scripts/package.sh, names the folder for the packages.
 set -euo pipefail
 # shellcheck source=scripts/lib/exits.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib/exits.sh"
@@ -71,13 +71,15 @@ while read -r path; do
 done <"$work/files"
 echo "removed without a trace"
 
-# Reproducible: another folder, another time, the same bytes. The dates come
-# from debian/changelog, the paths are mapped away by dpkg's build flags.
-mkdir "$work/first" "$work/again"
-cp "$dist"/*.deb "$work/first/"
-SOUNDSIZE_PACKAGE_WORK="$work/again/elsewhere" DEB_BUILD_OPTIONS=nocheck "$repo/scripts/package.sh" >"$work/again.log" 2>&1 \
-    || fail "the second build failed: $(tail -n 20 "$work/again.log")"
-for deb in "$work"/first/*.deb; do
-    cmp "$deb" "$dist/$(basename "$deb")" || fail "$(basename "$deb") differs between two builds"
-    echo "$(basename "$deb"): identical in a second build"
+# Reproducible, and the same built in a git checkout: dpkg-buildpackage in
+# a fresh clone, in another folder, at another time, as Debian's maintainers
+# build in git, with its tests and lintian (tests/package_checkout_test.sh),
+# must give the same bytes. The dates come from debian/changelog, the paths
+# are mapped away by dpkg's build flags.
+"$repo/tests/package_checkout_test.sh" "$work/again" >"$work/again.log" 2>&1 \
+    || fail "the build in a git checkout failed: $(tail -n 20 "$work/again.log")"
+cat "$work/again.log"
+for deb in "$dist"/*.deb; do
+    cmp "$deb" "$work/again/$(basename "$deb")" || fail "$(basename "$deb") differs between two builds"
+    echo "$(basename "$deb"): identical when built in a git checkout"
 done

@@ -18,6 +18,8 @@ at_exit quietly wait
 
 export XDG_RUNTIME_DIR=$runtime
 unset DISPLAY QT_QPA_PLATFORM
+# No session bus, as on the test's X displays (start_x11): not the caller's.
+export DBUS_SESSION_BUS_ADDRESS=disabled:
 weston --backend=headless-backend.so --socket=soundsize-test --idle-time=0 --no-config \
     >"$runtime/weston.log" 2>&1 &
 at_exit quietly kill "$!"

@@ -8,7 +8,7 @@
 # test's display and home.
 # Usage: on_x11.sh --session-bus with_accessibility_bus.sh command [arguments...]
 set -euo pipefail
-[ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || { echo "no session bus: run under on_x11.sh --session-bus" >&2; exit 1; }
+[[ ${DBUS_SESSION_BUS_ADDRESS:-disabled:} != disabled: ]] || { echo "no session bus: run under on_x11.sh --session-bus" >&2; exit 1; }
 
 # Without XDG_RUNTIME_DIR the bus launcher puts its socket at one path for
 # the user, ~/.cache/at-spi/bus, where a second session's bus (a suite run

@@ -2,7 +2,7 @@
 # Virtual X11 displays for the tests and the screenshots: Xvfb with a
 # window manager, and the windows shown on it.
 #
-#   start_x11 [SCREEN]             starts Xvfb and openbox and exports DISPLAY
+#   start_x11 [SCREEN]             starts Xvfb and openbox, exports DISPLAY, and no session bus
 #   find_window SECONDS PATTERN    prints the first visible window with a matching title
 #   window_manager_running         whether a window manager runs on DISPLAY
 #   either PID COMMAND...          whether COMMAND succeeds or the process PID has ended
@@ -29,6 +29,15 @@ start_x11() {
     DISPLAY=":$(head -n 1 "$folder/display")"
     export DISPLAY
     unset WAYLAND_DISPLAY
+    # No session bus: none of the caller's desktop, and none that D-Bus
+    # would start by itself. With no address given, libdbus (Qt's) and GLib
+    # ask dbus-launch (Debian's dbus-x11, which desktops install) for the
+    # display's bus, and it starts one and records it in ~/.dbus/session-bus;
+    # an address that names no transport fails at once, quietly. The
+    # program must work without a bus; a test that wants one starts its own
+    # (on_x11.sh --session-bus: dbus-run-session gives the command its own
+    # address).
+    export DBUS_SESSION_BUS_ADDRESS=disabled:
 
     # Openbox's defaults, not the user's settings; an empty file would be
     # reported in a dialog on the screen, so an empty configuration.

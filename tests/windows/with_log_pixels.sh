@@ -20,4 +20,10 @@ within 60 "Wine's registry (reg add LogPixels)" \
     --quiet wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f \
     || fail "could not set LogPixels to $dpi in $WINEPREFIX"
 within 120 "Wine (wineserver --wait) after setting LogPixels" wineserver --wait
-"$@"
+status=0
+"$@" || status=$?
+# The prefix's Wine ends with the command: the next test in it (they take
+# turns) may have another X display, and a wineserver still running would
+# keep its desktop on this one, which goes when the command's test ends.
+within 120 "Wine (wineserver --wait) after the command" wineserver --wait
+exit "$status"
