@@ -58,10 +58,9 @@ in_debian13() {
     for name in $(compgen -e); do
         case $name in SOUNDSIZE_* | LANG | LC_* | TERM | SOURCE_DATE_EPOCH | DEB_BUILD_OPTIONS) variables+=("$name=${!name}") ;; esac
     done
-    as_root unshare --mount --propagation private -- /bin/bash -euc '
-        root=$1 count=$2
-        shift 2
-        mount -t proc proc "$root/proc"
+    as_root setpriv --pdeathsig TERM -- unshare --mount --propagation private -- /bin/bash -euc '
+        root=$1 first=$2 count=$3
+        shift 3
         mount --rbind /dev "$root/dev"
         mount --rbind /sys "$root/sys"
         mount --bind /tmp "$root/tmp"
@@ -71,9 +70,9 @@ in_debian13() {
         done
         shift "$count"
         cp -L /etc/resolv.conf "$root/etc/resolv.conf"
-        exec chroot "$root" /usr/bin/env -i PATH=/usr/local/bin:/usr/bin:/bin:/usr/sbin:/sbin HOME=/root \
-            "$@"
-    ' in_debian13 "$root" "${#folders[@]}" "${folders[@]}" \
+        exec unshare --pid -- /usr/bin/perl "$first" outside setpriv --pdeathsig KILL -- chroot "$root" /usr/bin/perl "$first" first \
+            /usr/bin/env -i PATH=/usr/local/bin:/usr/bin:/bin:/usr/sbin:/sbin HOME=/root "$@"
+    ' in_debian13 "$root" "$repo/scripts/lib/first_process.pl" "${#folders[@]}" "${folders[@]}" \
         "${variables[@]}" SOUNDSIZE_CACHE_DIR="$cache" /bin/sh -c 'cd "$0" && exec "$@"' "$PWD" "$@"
 }
 # The root's folder, made when missing. Its name holds a digest of what it
