@@ -36,13 +36,18 @@ before(async () => {
     started.server = await serveSite(site);
     started.standIn = await startStandIn();
 });
+// Everything is closed even where something fails to close (a test's
+// browser that has gone): a server left open would keep the test program
+// running until its limit. The first failure is told afterwards.
 after(async () => {
+    const closed = [];
     for (const browser of browsers.values())
-        await (await browser).close();
-    for (const server of ownServers)
-        await server.close();
-    await started.server?.close();
-    await started.standIn?.close();
+        closed.push(await Promise.allSettled([browser.then((launched) => launched.close())]));
+    for (const server of [...ownServers, started.server, started.standIn])
+        closed.push(await Promise.allSettled([server?.close()]));
+    const failed = closed.flat().find((outcome) => outcome.status === 'rejected');
+    if (failed !== undefined)
+        throw failed.reason;
 });
 
 function browserFor(settings) {

@@ -27,4 +27,4 @@ test('a page whose browser has gone fails, saying so', () =>
     failsOnceGone('browserProcess', engine === 'webkit' ? /MiniBrowser \(process \d+\) ended/ : /closed|disconnected/i));
 
 test('a WebKitGTK page whose driver has gone fails, saying so', { skip: engine !== 'webkit' && 'only WebKitGTK has a driver of its own' },
-    () => failsOnceGone('driverProcess', /WebKitWebDriver ended \(signal SIGKILL\)/));
+    () => failsOnceGone('driverProcess', /WebKitWebDriver ended/));

@@ -68,10 +68,13 @@ export async function launchWebKit(settings) {
             };
             return page;
         },
-        // Whatever pages are still open (a failed test's) go with it.
+        // Whatever pages are still open (a failed test's) go with it, each
+        // whether or not another fails to close.
         close: async () => {
-            for (const page of [...pages])
-                await page.close();
+            const closed = await Promise.allSettled([...pages].map((page) => page.close()));
+            const failed = closed.find((outcome) => outcome.status === 'rejected');
+            if (failed !== undefined)
+                throw failed.reason;
         },
     };
 }
@@ -161,7 +164,8 @@ async function openSession(display, { processLocale, proxy },
     }
     const close = async () => {
         try {
-            await driver.quit();
+            if (watch.lost() === undefined)
+                await driver.quit();
         } finally {
             watch.stop();
             await stopChild(started.process);

@@ -48,8 +48,8 @@ export function browserOf(driverPid) {
 export function watchLoss(driver) {
     let browser;
     const lost = (what) => {
-        if (hasEnded(driver.process))
-            return `WebKitWebDriver ended (${howEnded(driver.process)})`;
+        if (hasEnded(driver.process) || processEnded(driver.process.pid))
+            return `WebKitWebDriver ended${hasEnded(driver.process) ? ` (${howEnded(driver.process)})` : ''}`;
         browser ??= browserOf(driver.process.pid);
         if (what !== 'quit' && browser !== undefined && processEnded(browser))
             return `its MiniBrowser (process ${browser}) ended, and WebKitWebDriver still waits for it`;
@@ -66,18 +66,29 @@ export function watchLoss(driver) {
     timer.unref();
     return {
         guard: (answer, what) => {
+            const failure = (why) => new Error(`WebKitGTK's ${what}: ${why}: ${driver.errors.slice(-2000)}`);
             let fail;
             const failed = new Promise((resolve, reject) => {
-                fail = (why) => reject(new Error(`WebKitGTK's ${what}: ${why}: ${driver.errors.slice(-2000)}`));
+                fail = (why) => reject(failure(why));
             });
             const limit = setTimeout(() => fail(`no answer within ${answerLimitMs} ms`
                 + (browser === undefined ? ', and it has started no MiniBrowser' : '')), answerLimitMs);
             waits.set(fail, what);
-            return Promise.race([answer, failed]).finally(() => {
+            // A driver that notices the loss first answers with a failure
+            // of its own ("Session terminated", a refused connection): the
+            // loss is told instead.
+            const told = answer.catch((error) => {
+                const loss = lost(what);
+                throw loss === undefined ? error : failure(loss);
+            });
+            return Promise.race([told, failed]).finally(() => {
                 clearTimeout(limit);
                 waits.delete(fail);
             });
         },
+        // What has gone already, if anything: a session whose browser has
+        // ended cannot be quit.
+        lost: () => lost(),
         stop: () => clearInterval(timer),
     };
 }
