@@ -13,7 +13,8 @@
 # SOUNDSIZE_RUN_MARK, which in_debian13 passes into the root and which
 # every browser and driver inherits. The page's tests run as root, in the
 # Debian 13 root: run it as root, or with sudo's permission at hand.
-# SOUNDSIZE_WEB_TESTS=0 leaves it out (exit status 77, a skip).
+# SOUNDSIZE_WEB_TESTS=0 leaves it out (exit status 77, a skip), as does a
+# Debian 13 machine, where in_debian13 runs its command directly.
 # Usage: interrupted_run_test.sh
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -24,6 +25,12 @@ source "$here/../scripts/lib/debian13.sh"
 
 if [ "${SOUNDSIZE_WEB_TESTS:-1}" = 0 ]; then
     echo "left out: the page's tests are (SOUNDSIZE_WEB_TESTS=0)"
+    exit 77
+fi
+# On Debian 13 itself nothing runs in a root, and no namespace holds the
+# page's tests.
+if is_debian13; then
+    echo "left out: this machine runs Debian 13, where in_debian13 runs its command directly"
     exit 77
 fi
 [ "$(id -u)" -eq 0 ] || sudo -n true 2>/dev/null \

@@ -50,6 +50,12 @@ export function watchLoss(driver) {
     const lost = (what) => {
         if (hasEnded(driver.process) || processEnded(driver.process.pid))
             return `WebKitWebDriver ended${hasEnded(driver.process) ? ` (${howEnded(driver.process)})` : ''}`;
+        // WebKitWebDriver picks a free port for its session's connection
+        // to the browser and lets it go before the browser takes it: taken
+        // meanwhile by another process, the browser runs unreachable.
+        if (driver.errors.includes('Failed to start remote inspector server'))
+            return 'its MiniBrowser could not take the port that WebKitWebDriver gave it, which another process had taken,'
+                + ' and WebKitWebDriver waits for it for ever';
         browser ??= browserOf(driver.process.pid);
         if (what !== 'quit' && browser !== undefined && processEnded(browser))
             return `its MiniBrowser (process ${browser}) ended, and WebKitWebDriver still waits for it`;
