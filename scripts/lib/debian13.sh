@@ -37,6 +37,12 @@ run_on_debian13() {
 # two releases' X servers never meet on one number. The working directory
 # comes along, and so do the SOUNDSIZE_ variables, the locale's, and
 # SOURCE_DATE_EPOCH and DEB_BUILD_OPTIONS, which the packages' builds read.
+# The command runs in a PID namespace of its own, with its own /proc, which
+# ends, and every process in it, when the command ends or its run is ended
+# (first_process.pl): its exit status, its end by a signal, the signals it
+# is sent, its input and its output stay the caller's. The X servers there
+# take their numbers by -displayfd, which tries each socket and writes no
+# lock file (whose owner, in another namespace, would look gone).
 is_debian13() {
     [ "$(. /etc/os-release && echo "${ID:-}:${VERSION_ID:-}")" = debian:13 ]
 }
