@@ -11,8 +11,8 @@
 # libraries along).
 # Usage: scripts/screenshot-themes.sh [folder]   (default: build/screenshots)
 set -euo pipefail
-# shellcheck source=scripts/lib/exits.sh
-source "$(dirname "${BASH_SOURCE[0]}")/lib/exits.sh"
+# shellcheck source=scripts/lib/home.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib/home.sh"
 # shellcheck source=scripts/lib/project.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib/project.sh"
 # shellcheck source=scripts/lib/packages.sh

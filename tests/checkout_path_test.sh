@@ -86,7 +86,7 @@ else
         set -euo pipefail
         source "$1/scripts/lib/web-build.sh"
         web_build
-        in_debian13 /bin/bash -c "$3" one_web_test "$1/scripts/lib/exits.sh" "$web_build_dir" "$2"
+        in_debian13 /bin/bash -c "$3" one_web_test "$1/scripts/lib/home.sh" "$web_build_dir" "$2"
         "$1/scripts/package-web.sh"' web_in_checkout "$checkout" web_page_worked_cases_chromium '
             source "$1" && home_of_its_own && cd "$2" && ctest --output-on-failure --no-tests=error -R "^$3\$"' \
         >"$work/web.log" 2>&1 \

@@ -316,6 +316,15 @@ MUTANTS = [
      "the web page configured from the tree's own path, which Emscripten's CMake cannot take when it holds a double quote"),
     ("scripts/lib/debian13.sh", '        *) folders+=("$git_folder") ;;', "        *) ;;",
      "the repository that a git worktree belongs to left out of the Debian 13 root, where git then finds no history"),
+    ("scripts/lib/debian13.sh", '        exec unshare --pid -- /usr/bin/perl "$first" outside',
+     '        exec /usr/bin/perl "$first" outside',
+     "the Debian 13 root's processes left in this machine's PID namespace, where the browsers outlive an ended run"),
+    ("scripts/lib/debian13.sh", "as_root setpriv --pdeathsig TERM -- unshare", "as_root unshare",
+     "the root's processes not told of their caller's end: a killed script leaves its browsers running"),
+    ("scripts/lib/first_process.pl", "        kill $signal, $child if $child;\n", "",
+     "a signal to the root's first processes not passed on to the command"),
+    ("scripts/lib/first_process.pl", "    finish(0, WTERMSIG($status));", "    finish(128 + WTERMSIG($status), 0);",
+     "a command in the Debian 13 root ended by a signal reported as an exit status"),
     # The address's text document, built when the box first shows.
     ("ui/Unit2.ui", "        <property name=\"accessibleDescription\">\n          <string>Opens in your web browser; press Space",
      "        <property name=\"focusPolicy\">\n          <enum>Qt::TabFocus</enum>\n        </property>\n"
@@ -373,6 +382,14 @@ WINDOWS_MUTANTS = [
 
 # Judged by scripts/test-web.sh: the page in Chromium, Firefox and WebKitGTK, the module in Node.
 WEB_MUTANTS = [
+    ("web/tests/webkit_watch.mjs", "if (what !== 'quit' && browser !== undefined && processEnded(browser))",
+     "if (what !== 'quit' && browser !== undefined && false)",
+     "a WebKitGTK page whose MiniBrowser has ended waits on its driver, which waits for ever"),
+    ("web/tests/webkit_engine.mjs", "    executor.execute = (command) => watch.guard(execute(command), command.getName());\n", "",
+     "WebKitGTK's commands sent unwatched: a lost driver or browser holds the test until the runner's limit"),
+    ("web/tests/webkit_engine.mjs", "(major === oldestVersion[0] && minor < oldestVersion[1])",
+     "(major === oldestVersion[0] && minor <= oldestVersion[1])",
+     "the oldest WebKitGTK the tests take refused itself"),
     ("web/site/calculator.js", "['f4', 22000]", "['f4', 22050]",
      "the page's 22000 button gives the common 22050"),
     ("web/site/calculator.js", "(spinValue(element('minutes')) * 60 + spinValue(element('seconds')))",

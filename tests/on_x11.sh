@@ -22,6 +22,8 @@
 set -euo pipefail
 # shellcheck source=scripts/lib/x11.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib/x11.sh"
+# shellcheck source=scripts/lib/home.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib/home.sh"
 session_bus=()
 if [ "${1:-}" = --session-bus ]; then
     session_bus=(dbus-run-session --)

@@ -77,9 +77,9 @@ before=$(shot)
 xdotool mousemove --window "$window" 223 56 click 1
 xdotool mousemove --window "$window" 143 37 click 1
 xdotool key --window "$window" Up
-changed_or_ended() { [ "$(shot)" != "$before" ] || ! kill -0 "$program_pid" 2>/dev/null; }
+changed_or_ended() { [ "$(shot)" != "$before" ] || process_ended "$program_pid"; }
 wait_until 30 changed_or_ended || true
-kill -0 "$program_pid" 2>/dev/null || fail "the program died on input: $(cat "$work/program.log")"
+! process_ended "$program_pid" || fail "the program died on input: $(cat "$work/program.log")"
 [ "$(shot)" != "$before" ] || fail "the window did not change after input"
 echo "input changed the window"
 

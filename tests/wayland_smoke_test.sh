@@ -48,7 +48,7 @@ for _ in $(seq 150); do
         painted=yes
         break
     fi
-    kill -0 "$program_pid" 2>/dev/null || break
+    ! process_ended "$program_pid" || break
     sleep 0.1
 done
 [ -n "$painted" ] || fail "no native Wayland window with the app id: $(grep -v '^\[' "$runtime/program.log" | head -n 5)"

@@ -37,6 +37,12 @@ run_on_debian13() {
 # two releases' X servers never meet on one number. The working directory
 # comes along, and so do the SOUNDSIZE_ variables, the locale's, and
 # SOURCE_DATE_EPOCH and DEB_BUILD_OPTIONS, which the packages' builds read.
+# The command runs in a PID namespace of its own, with its own /proc, which
+# ends, and every process in it, when the command ends or its run is ended
+# (first_process.pl): its exit status, its end by a signal, the signals it
+# is sent, its input and its output stay the caller's. The X servers there
+# take their numbers by -displayfd, which tries each socket and writes no
+# lock file (whose owner, in another namespace, would look gone).
 is_debian13() {
     [ "$(. /etc/os-release && echo "${ID:-}:${VERSION_ID:-}")" = debian:13 ]
 }
@@ -58,10 +64,9 @@ in_debian13() {
     for name in $(compgen -e); do
         case $name in SOUNDSIZE_* | LANG | LC_* | TERM | SOURCE_DATE_EPOCH | DEB_BUILD_OPTIONS) variables+=("$name=${!name}") ;; esac
     done
-    as_root unshare --mount --propagation private -- /bin/bash -euc '
-        root=$1 count=$2
-        shift 2
-        mount -t proc proc "$root/proc"
+    as_root setpriv --pdeathsig TERM -- unshare --mount --propagation private -- /bin/bash -euc '
+        root=$1 first=$2 count=$3
+        shift 3
         mount --rbind /dev "$root/dev"
         mount --rbind /sys "$root/sys"
         mount --bind /tmp "$root/tmp"
@@ -71,9 +76,9 @@ in_debian13() {
         done
         shift "$count"
         cp -L /etc/resolv.conf "$root/etc/resolv.conf"
-        exec chroot "$root" /usr/bin/env -i PATH=/usr/local/bin:/usr/bin:/bin:/usr/sbin:/sbin HOME=/root \
-            "$@"
-    ' in_debian13 "$root" "${#folders[@]}" "${folders[@]}" \
+        exec unshare --pid -- /usr/bin/perl "$first" outside setpriv --pdeathsig KILL -- chroot "$root" /usr/bin/perl "$first" first \
+            /usr/bin/env -i PATH=/usr/local/bin:/usr/bin:/bin:/usr/sbin:/sbin HOME=/root "$@"
+    ' in_debian13 "$root" "$repo/scripts/lib/first_process.pl" "${#folders[@]}" "${folders[@]}" \
         "${variables[@]}" SOUNDSIZE_CACHE_DIR="$cache" /bin/sh -c 'cd "$0" && exec "$@"' "$PWD" "$@"
 }
 # The root's folder, made when missing. Its name holds a digest of what it

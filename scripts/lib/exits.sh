@@ -12,8 +12,6 @@
 #   process_ended PID              whether the process PID has ended
 #   ended_status PID WHAT          the exit status of PID, a child that has ended,
 #                                  collected within 10 seconds (for within)
-#   home_of_its_own                points HOME and the XDG folders into a new
-#                                  temporary folder, removed when the script exits
 [ -z "${soundsize_exits_loaded:-}" ] || return 0
 soundsize_exits_loaded=1
 
@@ -105,43 +103,27 @@ within() {
 # the shell's own has no limit: a watchdog's USR1 ends it after ten seconds
 # (a trapped signal returns from wait), and the child, still there then and
 # not reaped, tells such an end from a status of the child's own. The
-# watchdog's sleep goes with the watchdog.
+# watchdog reads from a pipe that this shell holds open while it waits, and
+# goes by itself when it is closed: a signal to end it could be lost, if it
+# came while the watchdog still had this shell's traps (at_exit's), and the
+# watchdog would then end a later wait.
 ended_status() {
-    local pid=$1 what=$2 shell=$BASHPID watchdog status=0
+    local pid=$1 what=$2 shell=$BASHPID watching status=0
     trap : USR1
-    {
-        trap 'kill "$sleeper" 2>/dev/null; exit 0' TERM
-        sleep 10 &
-        sleeper=$!
-        wait "$sleeper" && kill -USR1 "$shell"
-    } </dev/null >/dev/null 2>&1 &
-    watchdog=$!
+    exec {watching}> >(read -r -t 10 || [ $? -le 128 ] || kill -USR1 "$shell")
     wait "$pid" || status=$?
-    kill "$watchdog" 2>/dev/null || true
+    exec {watching}>&-
     trap - USR1
     if [ -e "/proc/$pid" ] && process_ended "$pid"; then
         fail "$what ended, but its exit status could not be collected within 10 seconds"
     fi
     return "$status"
 }
-# Whether the process PID has ended. A child that has ended stays, a
-# zombie, until its parent waits for it, and kill -0 still reaches it: its
-# state in /proc tells.
+# Whether the process PID has ended: the one test of it for every script
+# and test. A child that has ended stays, a zombie, until its parent waits
+# for it, and kill -0 still reaches it: its state in /proc tells.
 process_ended() {
     local state
     state=$(sed -n 's/^.*) \(.\).*/\1/p' "/proc/$1/stat" 2>/dev/null) || return 0
     [ -z "$state" ] || [ "$state" = Z ]
-}
-
-# A home for what the script runs from here on, since programs write into
-# theirs as they run (settings, caches, crash reports, dconf's database, the
-# run-time folder's sockets): HOME and the XDG folders point into a
-# temporary folder, whatever the caller's say, and it goes at the exit.
-home_of_its_own() {
-    local home
-    home=$(mktemp -d)
-    at_exit rm -rf -- "$home"
-    mkdir -m 700 "$home/runtime"
-    export HOME=$home XDG_CONFIG_HOME=$home/.config XDG_DATA_HOME=$home/.local/share \
-        XDG_CACHE_HOME=$home/.cache XDG_STATE_HOME=$home/.local/state XDG_RUNTIME_DIR=$home/runtime
 }

@@ -38,7 +38,9 @@ buildable_repo() {
     echo "$link"
 }
 
-# Where builds that outlive a source tree are kept: Qt for Windows, Wine's prefix.
+# Where what outlives a source tree is kept: Qt for Windows, the Debian 13
+# root, npm's downloads, the links to checkouts (buildable_repo). Wine's
+# prefix is the build's own, in build-windows/.
 cache_folder() {
     echo "${SOUNDSIZE_CACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/soundsize}"
 }

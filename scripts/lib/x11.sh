@@ -58,7 +58,7 @@ start_x11() {
     wait_until 30 either "$openbox_pid" test -e "$ready" \
         && [ -e "$ready" ] && window_manager_running \
         || fail "openbox did not start: $(cat "$folder/openbox.log")" \
-                "(Xvfb on $DISPLAY $(kill -0 "$xvfb_pid" 2>/dev/null && echo running || echo ended);" \
+                "(Xvfb on $DISPLAY $(process_ended "$xvfb_pid" && echo ended || echo running);" \
                 "its socket: $(ls -l "/tmp/.X11-unix/X${DISPLAY#:}" 2>&1); its log: $(cat "$folder/xvfb.log"))"
 }
 window_manager_running() {
@@ -68,7 +68,7 @@ window_manager_running() {
 either() {
     local pid=$1
     shift
-    "$@" || ! kill -0 "$pid" 2>/dev/null
+    "$@" || process_ended "$pid"
 }
 
 # The first visible window whose title matches PATTERN, waited for at most

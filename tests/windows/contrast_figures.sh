@@ -11,8 +11,8 @@
 # Usage: tests/windows/contrast_figures.sh [folder for the pictures]
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-# shellcheck source=scripts/lib/exits.sh
-source "$here/../../scripts/lib/exits.sh"
+# shellcheck source=scripts/lib/home.sh
+source "$here/../../scripts/lib/home.sh"
 # shellcheck source=scripts/lib/project.sh
 source "$here/../../scripts/lib/project.sh"
 # shellcheck source=scripts/lib/debian13.sh

@@ -12,12 +12,15 @@ import { createRequire } from 'node:module';
 import { after, before } from 'node:test';
 
 import { serveSite } from '../serve.mjs';
-import { engineFeatures, engineNames, launchEngine, launchSettings, waitLimitMs } from './engines.mjs';
+import { launchEngine, launchSettings } from './engines.mjs';
+import { can, engine, refusal } from './features.mjs';
+import { Page } from './page.mjs';
 import { startStandIn } from './stand_in.mjs';
 
-export const engine = process.env.SOUNDSIZE_WEB_ENGINE ?? 'chromium';
-if (!engineNames.includes(engine))
-    throw new Error(`SOUNDSIZE_WEB_ENGINE is "${engine}", not one of ${engineNames.join(', ')}`);
+export { Control } from './control.mjs';
+export { can, engine, needs } from './features.mjs';
+export { Page } from './page.mjs';
+
 export const site = process.env.SOUNDSIZE_WEB_SITE;
 
 // Started once for a test file, stopped after it: `server` (the page's:
@@ -33,44 +36,19 @@ before(async () => {
     started.server = await serveSite(site);
     started.standIn = await startStandIn();
 });
+// Everything is closed even where something fails to close (a test's
+// browser that has gone): a server left open would keep the test program
+// running until its limit. The first failure is told afterwards.
 after(async () => {
+    const closed = [];
     for (const browser of browsers.values())
-        await (await browser).close();
-    for (const server of ownServers)
-        await server.close();
-    await started.server?.close();
-    await started.standIn?.close();
+        closed.push(await Promise.allSettled([browser.then((launched) => launched.close())]));
+    for (const server of [...ownServers, started.server, started.standIn])
+        closed.push(await Promise.allSettled([server?.close()]));
+    const failed = closed.flat().find((outcome) => outcome.status === 'rejected');
+    if (failed !== undefined)
+        throw failed.reason;
 });
-
-// What each feature's absence leaves unchecked, for needs().
-const featureSentences = {
-    touch: 'tap with touch events',
-    language: "set a page's language",
-    languageChange: "change the language under a running page",
-    colorScheme: 'show a page in a dark colour scheme',
-    deviceScaleFactor: 'draw a CSS pixel with more than one device pixel',
-    mobile: "lay a page out by a phone's viewport",
-    accessibilityTree: 'show its accessibility tree with roles, names, descriptions and states',
-    offline: 'cut the network for a page',
-    requestLog: 'log every request a page makes from the browser\'s side',
-    standIn: "load another host's page over HTTPS from the tests' stand-in for the world outside",
-};
-
-export function can(feature) {
-    if (!(feature in featureSentences))
-        throw new Error(`no feature "${feature}"; can() knows ${Object.keys(featureSentences).join(', ')}`);
-    return engineFeatures[engine].has(feature);
-}
-
-// True when the engine can do all of `features`; otherwise skips the test
-// `t`, saying what this engine cannot do, and is false.
-export function needs(t, ...features) {
-    const missing = features.filter((feature) => !can(feature));
-    if (missing.length === 0)
-        return true;
-    t.skip(`${engine} cannot ${missing.map((feature) => featureSentences[feature]).join(', nor ')}`);
-    return false;
-}
 
 function browserFor(settings) {
     const key = JSON.stringify(settings);
@@ -103,7 +81,7 @@ export async function openPage(options = {}) {
     ];
     for (const [wanted, feature] of asked) {
         if (wanted && !can(feature))
-            throw new Error(`${engine} cannot ${featureSentences[feature]}: the test should ask needs(t, '${feature}') first`);
+            throw refusal(feature);
     }
     const browser = await browserFor(launchSettings(engine, { processLocale, colorScheme, language }));
     const server = withhold?.length ? await serveWithholding(withhold) : started.server;
@@ -115,218 +93,6 @@ export async function openPage(options = {}) {
         throw error;
     }
     return new Page(driven, server);
-}
-
-// Polls `test` in the page, called with `args`, until it is truthy or
-// `limitMs` has passed: { met, last }, the last value seen. Sent with
-// `test`'s text written into its own, not as a string compiled in the page:
-// the page's Content-Security-Policy forbids eval, and WebKitGTK holds the
-// driver's scripts to it.
-const pollInPage = async (test, args, limitMs) => {
-    const deadline = performance.now() + limitMs;
-    for (;;) {
-        let last;
-        try {
-            last = await test(...args);
-        } catch (error) {
-            last = `it threw ${error}`;
-        }
-        if (last)
-            return { met: true, last };
-        if (performance.now() > deadline)
-            return { met: false, last: last === undefined ? null : last };
-        await new Promise((resolve) => setTimeout(resolve, 20));
-    }
-};
-
-export class Page {
-    #driven;
-
-    constructor(driven, server) {
-        this.#driven = driven;
-        this.server = server;
-        this.url = server.url;
-    }
-
-    // The one control of `role` named `name`, as the browser's
-    // accessibility tree has it; fails unless exactly one matches.
-    async control(role, name) {
-        const found = await this.#driven.find(role, name);
-        if (found.length !== 1)
-            throw new Error(`${found.length} controls of role ${role} named "${name}" in ${engine}, not one`);
-        return new Control(this.#driven, found[0], `${role} "${name}"`);
-    }
-
-    // What is kept out of the accessibility tree on purpose (the step
-    // buttons beside the duration boxes, which screen readers need not
-    // hear, their boxes stepping by the arrow keys), by a CSS selector.
-    async element(selector) {
-        const found = await this.#driven.select(selector);
-        if (found.length !== 1)
-            throw new Error(`${found.length} elements match ${selector} in ${engine}, not one`);
-        return new Control(this.#driven, found[0], selector);
-    }
-
-    // Presses `key` (KeyboardEvent.key names, with modifiers as in
-    // 'Shift+Tab') `count` times on the focused element.
-    press(key, count = 1) {
-        return this.#driven.press(key, count);
-    }
-
-    type(text) {
-        return this.#driven.type(text);
-    }
-
-    // Runs `fn` in the page with `args` (JSON) and gives its result.
-    evaluate(fn, ...args) {
-        return this.#driven.evaluate(fn.toString(), args);
-    }
-
-    // Waits, `timeoutMs` at most, until `fn(...args)` is truthy in the
-    // page; gives its value. On time-out it fails with `what` and the last
-    // value seen.
-    async waitFor(fn, args = [], what = `${fn}`, timeoutMs = waitLimitMs) {
-        const { met, last } = await this.#driven.evaluate(`(args, limitMs) => (${pollInPage})(${fn}, args, limitMs)`,
-            [args, timeoutMs]);
-        if (!met)
-            throw new Error(`${what}: not within ${timeoutMs} ms in ${engine}; last seen ${JSON.stringify(last)}`);
-        return last;
-    }
-
-    reload() {
-        return this.#driven.reload();
-    }
-
-    close() {
-        return this.#driven.close();
-    }
-
-    screenshot(path) {
-        return this.#driven.screenshot(path);
-    }
-
-    // Where can('offline'): cuts the network for this page, or gives it back.
-    setOffline(offline) {
-        return this.#driven.setOffline(offline);
-    }
-
-    // Where can('offline'): another tab of this page's context (its cache,
-    // storage and service workers, and its network), opened on the page.
-    async openBeside() {
-        const driven = await this.#driven.openBeside();
-        await driven.goto(this.server.url);
-        return new Page(driven, this.server);
-    }
-
-    // Where can('languageChange'): what navigator.language says from now on.
-    // The browser's own event for it is left to the test to send.
-    setLanguage(tag) {
-        return this.#driven.setLanguage(tag);
-    }
-
-    // Where can('requestLog'): every URL the page has asked for, in order.
-    get requests() {
-        return this.#driven.requests;
-    }
-
-    // How many tabs this page's context has open, this one among them.
-    openTabs() {
-        return this.#driven.openTabs();
-    }
-
-    // The tab that `action` opens: { url(), evaluate(fn, ...args), close() };
-    // where can('standIn'), once its page from the stand-in has loaded.
-    async tabOpenedBy(action) {
-        const tab = await this.#driven.tabOpenedBy(action);
-        return {
-            url: () => tab.url(),
-            evaluate: (fn, ...args) => tab.evaluate(fn.toString(), args),
-            close: () => tab.close(),
-        };
-    }
-
-    get driven() {
-        return this.#driven;
-    }
-}
-
-export class Control {
-    #driven;
-    #handle;
-
-    constructor(driven, handle, description) {
-        this.#driven = driven;
-        this.#handle = handle;
-        this.description = description;
-    }
-
-    // Runs `fn(element, ...args)` in the page on this control.
-    evaluate(fn, ...args) {
-        return this.#driven.evaluateWith(this.#handle, fn.toString(), args);
-    }
-
-    // Waits (30 s at most) until the control can be used, as a user waits
-    // for it: shown, and not disabled. The page enables the free entry only
-    // once its module has loaded and answered the click on "Нестанд.".
-    async waitUntilUsable() {
-        const limit = Date.now() + waitLimitMs;
-        for (;;) {
-            const state = await this.evaluate((element) => (!element.isConnected ? 'gone from the page'
-                : element.getClientRects().length === 0 ? 'not shown' : element.disabled ? 'disabled' : ''));
-            if (state === '')
-                return;
-            if (Date.now() > limit)
-                throw new Error(`the ${this.description} is still ${state} after ${waitLimitMs} ms in ${engine}`);
-            await new Promise((resolve) => setTimeout(resolve, 20));
-        }
-    }
-
-    async click() {
-        await this.waitUntilUsable();
-        await this.#driven.click(this.#handle);
-    }
-
-    // A tap on a touch screen; only where can('touch').
-    async tap() {
-        if (!can('touch'))
-            throw new Error(`${engine} cannot ${featureSentences.touch}: the test should ask needs(t, 'touch') first`);
-        await this.waitUntilUsable();
-        await this.#driven.tap(this.#handle);
-    }
-
-    async hover() {
-        await this.waitUntilUsable();
-        await this.#driven.hover(this.#handle);
-    }
-
-    async focus() {
-        await this.waitUntilUsable();
-        await this.#driven.focus(this.#handle);
-    }
-
-    value() {
-        return this.evaluate((element) => element.value);
-    }
-
-    checked() {
-        return this.evaluate((element) => element.checked);
-    }
-
-    disabled() {
-        return this.evaluate((element) => element.disabled);
-    }
-
-    attribute(name) {
-        return this.evaluate((element, attribute) => element.getAttribute(attribute), name);
-    }
-
-    text() {
-        return this.evaluate((element) => element.textContent);
-    }
-
-    isFocused() {
-        return this.evaluate((element) => document.activeElement === element);
-    }
 }
 
 // Waits (30 s at most) until the result box (labelled "Размер:") shows
@@ -349,7 +115,7 @@ export async function waitForResult(page, text, unit) {
 // readonly, valuemin, valuemax, live, modal, focused, ... }.
 export async function accessibilityTree(page) {
     if (!can('accessibilityTree'))
-        throw new Error(`${engine} cannot ${featureSentences.accessibilityTree}: the test should ask needs(t, 'accessibilityTree') first`);
+        throw refusal('accessibilityTree');
     return page.driven.accessibilityTree();
 }
 
@@ -359,7 +125,8 @@ const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/
 // and node it found ("rule (impact) at selector <element…>: what fails"):
 // an empty list when there are none.
 export async function axeViolations(page) {
-    // axe's text written into the script, for the same reason as above.
+    // axe's text written into the script, for the same reason as
+    // pollInPage's in page.mjs.
     const run = async () => {
         const { violations } = await window.axe.run(document, { resultTypes: ['violations'] });
         return violations.flatMap((violation) => violation.nodes.map((node) =>
