@@ -27,9 +27,25 @@ web_build() {
         install_missing_packages --from "$repo/scripts/debian-packages-web.txt"
     fi
     command -v npm >/dev/null || install_missing_packages npm
-    npm ci --prefix "$repo/web" --cache "$(cache_folder)/npm" --ignore-scripts --no-audit --no-fund --prefer-offline \
-        --loglevel=error
+    # One build of a tree at a time: the test command runs its suites side
+    # by side, and interrupted_run builds the page and runs its tests while
+    # the page's own suite does. npm ci first deletes web/node_modules, from
+    # under the other's browsers, so it runs only when what is there is not
+    # what web/package-lock.json pins; the build folder is built by one at a
+    # time, and the second finds nothing left to do.
+    local lock installed pinned
+    mkdir -p "$(cache_folder)/locks"
+    exec {lock}>"$(cache_folder)/locks/web-build-$(printf '%s' "$repo" | sha256sum | cut -c1-16)"
+    flock --timeout 1800 "$lock" || fail "another web build of $repo held its lock for 30 minutes"
+    installed=$repo/web/node_modules/.soundsize-pinned
+    pinned=$(sha256sum <"$repo/web/package-lock.json")
+    if [ "$(cat "$installed" 2>/dev/null)" != "$pinned" ]; then
+        npm ci --prefix "$repo/web" --cache "$(cache_folder)/npm" --ignore-scripts --no-audit --no-fund --prefer-offline \
+            --loglevel=error
+        echo "$pinned" >"$installed"
+    fi
     in_debian13 /bin/sh -c 'source=$1 build=$2 && shift 2 \
         && emcmake cmake -S "$source" -B "$build" -DCMAKE_BUILD_TYPE=MinSizeRel "$@" >/dev/null \
         && cmake --build "$build" --parallel "$(nproc)"' web_build "$source_dir" "$web_build_dir" "$@"
+    exec {lock}>&-
 }

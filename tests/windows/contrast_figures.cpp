@@ -277,7 +277,8 @@ int main(int argc, char *argv[])
     rest.removeAll(QStringLiteral("--high-contrast"));
     const QString pictures = rest.value(0);
     TForm1 form;
-    AboutBox = new TAboutBox(&form);
+    auto *aboutBox = new TAboutBox(&form);
+    form.setAboutBox(aboutBox);
     form.show();
     form.activateWindow();
     if (!QTest::qWaitForWindowActive(&form, 30000)) {
@@ -345,26 +346,26 @@ int main(int argc, char *argv[])
                         ? form.findChild<QWidget *>("Edit1") : aboutButton, scale);
 
     // The About box, as "?" opens it.
-    AboutBox->setWindowModality(Qt::ApplicationModal);
-    AboutBox->show();
-    AboutBox->activateWindow();
-    if (!QTest::qWaitForWindowActive(AboutBox, 30000)) {
+    aboutBox->setWindowModality(Qt::ApplicationModal);
+    aboutBox->show();
+    aboutBox->activateWindow();
+    if (!QTest::qWaitForWindowActive(aboutBox, 30000)) {
         std::fprintf(stderr, "the About box did not become active\n");
         return 1;
     }
     QTest::qWait(500);
-    image = onScreen(AboutBox);
+    image = onScreen(aboutBox);
     if (!pictures.isEmpty())
         image.save(pictures + QStringLiteral("/about.png"));
-    for (QLabel *text : AboutBox->findChildren<QLabel *>())
+    for (QLabel *text : aboutBox->findChildren<QLabel *>())
         if (!text->text().isEmpty())
             textFigure(image, text, text->rect(), scale);
-    QWidget *ok = AboutBox->findChild<QWidget *>("OKButton");
-    QWidget *address = AboutBox->findChild<QWidget *>("Comments");
+    QWidget *ok = aboutBox->findChild<QWidget *>("OKButton");
+    QWidget *address = aboutBox->findChild<QWidget *>("Comments");
     boxFigure("(OK button)", image, ok, scale);
     textFigure(image, ok, ok->rect().adjusted(4, 4, -4, -4), scale);
-    focusFigure(AboutBox, address, ok, scale);
-    focusFigure(AboutBox, ok, address, scale);
-    AboutBox->hide();
+    focusFigure(aboutBox, address, ok, scale);
+    focusFigure(aboutBox, ok, address, scale);
+    aboutBox->hide();
     return 0;
 }
