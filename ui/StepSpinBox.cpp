@@ -1,5 +1,6 @@
 #include "ui/StepSpinBox.h"
 
+#include "ui/TextFieldAccessible.h"
 #include "ui/TypedText.h"
 
 #include <QApplication>
@@ -12,6 +13,7 @@
 StepSpinBox::StepSpinBox(QWidget *parent)
     : QSpinBox(parent)
 {
+    exposeTextFieldsSafely();
     setWrapping(false);
     setAcceptDrops(false);
     lineEdit()->setAcceptDrops(false);
