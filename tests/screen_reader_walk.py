@@ -96,6 +96,12 @@ WALK = [
     ("Tab", [spin("Мин", "0")], []),
     ("Up", [stepped("1", "0")], []),
     ("Up", [stepped("2", "1", "0")], []),
+    # A screen reader asks a text field for the word at the cursor as it
+    # moves by words; at the end of the text Qt's own answer never returned
+    # and the program stopped, Orca waiting on it. Whatever Orca says of
+    # the word, the next control must still be heard.
+    ("End", [], []),
+    ("ctrl+Left", [], []),
     # Orca 43 keeps the last value it spoke for any control and stays silent
     # when another spin box steps to that same value; the seconds are first
     # stepped to 1 here, which the minutes have left behind.
