@@ -96,6 +96,12 @@ WALK = [
     ("Tab", [spin("Мин", "0")], []),
     ("Up", [stepped("1", "0")], []),
     ("Up", [stepped("2", "1", "0")], []),
+    # A screen reader asks a text field for the word at the cursor as it
+    # moves by words: End, then back a word, is the question for the word at
+    # the end, which Qt's own answer never returned, the program stopped
+    # and Orca waiting on it. The word is read, and the next control heard.
+    ("End", [], []),
+    ("ctrl+Left", [mention("2")], []),
     # Orca 43 keeps the last value it spoke for any control and stays silent
     # when another spin box steps to that same value; the seconds are first
     # stepped to 1 here, which the minutes have left behind.

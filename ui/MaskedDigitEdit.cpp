@@ -1,5 +1,6 @@
 #include "ui/MaskedDigitEdit.h"
 
+#include "ui/TextFieldAccessible.h"
 #include "ui/TypedText.h"
 
 #include <QApplication>
@@ -9,6 +10,7 @@
 MaskedDigitEdit::MaskedDigitEdit(QWidget *parent)
     : QLineEdit(parent)
 {
+    exposeTextFieldsSafely();
     setAcceptDrops(false);
     setDragEnabled(false);
     setInputMethodHints(Qt::ImhDigitsOnly);

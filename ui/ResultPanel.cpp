@@ -1,5 +1,7 @@
 #include "ui/ResultPanel.h"
 
+#include "ui/BoundedTextInterface.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QLineEdit>
@@ -20,7 +22,7 @@ public:
 
 // The display inside the panel: a read-only text whose content is the
 // panel's reading. Nothing in it can be selected or edited.
-class DisplayAccessible : public QAccessibleWidget, public QAccessibleTextInterface
+class DisplayAccessible : public QAccessibleWidget, public BoundedTextInterface
 {
 public:
     explicit DisplayAccessible(QLineEdit *display)

@@ -1,5 +1,6 @@
 #include "ui/StepSpinBox.h"
 
+#include "ui/TextFieldAccessible.h"
 #include "ui/TypedText.h"
 
 #include <QApplication>
@@ -13,6 +14,7 @@
 StepSpinBox::StepSpinBox(QWidget *parent)
     : QSpinBox(parent)
 {
+    exposeTextFieldsSafely();
     setWrapping(false);
     setAcceptDrops(false);
     lineEdit()->setAcceptDrops(false);
