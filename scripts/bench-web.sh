@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Builds the web page and measures it (bench/web_page.mjs): its weight,
 # gzipped, and the time from navigation to its first result painted beside
-# the same markup and style with no script and beside an empty page, in
-# Debian 13's Chromium, headless, and then in Firefox ESR and WebKitGTK;
-# RUNS of each (20 by default).
+# the floor (the same markup and style with one module script that writes
+# one number in the browser's language), beside the markup and style with
+# no script and beside an empty page, in Debian 13's Chromium, headless, and
+# then in Firefox ESR and WebKitGTK; RUNS of each (20 by default). Ends with
+# each engine's ratios: the first result against the floor and against the
+# markup alone.
 set -euo pipefail
 # shellcheck source=scripts/lib/project.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib/project.sh"
