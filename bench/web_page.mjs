@@ -18,6 +18,10 @@
 // each run in a new context (a new renderer process); warm, in one tab. The
 // four pages take turns, run by run, so that whatever the machine does
 // meanwhile falls on all four. Medians of the runs.
+//
+// Given another build of the page (OTHER-SITE, a site folder: the page as
+// it was before a change), it takes its turn as a fifth page, so that the
+// two builds are measured in the same conditions.
 import { copyFileSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -27,10 +31,10 @@ import { chromium } from '../web/node_modules/playwright-core/index.mjs';
 import { serveSite } from '../web/serve.mjs';
 import { launchEngine } from '../web/tests/engines.mjs';
 
-const [site, runsText] = process.argv.slice(2);
+const [site, runsText, otherSite] = process.argv.slice(2);
 const runs = Number(runsText ?? 20);
 if (!site || !(runs > 0)) {
-    console.error('usage: node bench/web_page.mjs SITE-FOLDER [RUNS]');
+    console.error('usage: node bench/web_page.mjs SITE-FOLDER [RUNS [OTHER-SITE-FOLDER]]');
     process.exit(2);
 }
 
@@ -73,6 +77,7 @@ for (const file of markupFiles)
 const page = await serveSite(site);
 const markupOnly = await serveSite(markupFolder);
 const floor = await serveSite(floorFolder);
+const other = otherSite === undefined ? undefined : await serveSite(otherSite);
 const empty = await serveSite(emptyFolder);
 const browser = await chromium.launch({
     executablePath: process.env.SOUNDSIZE_CHROMIUM ?? '/usr/bin/chromium',
@@ -187,9 +192,10 @@ for (const path of files) {
 console.log(`${'all the page asks for'.padEnd(24)} ${String(raw).padStart(7)} ${String(gzipped).padStart(9)}`
     + `  (${(gzipped / 1024).toFixed(1)} KiB gzipped; the service worker asks for each once more on a first visit)`);
 
-// The four pages, in the order they take turns and are printed.
+// The four pages (five with another build), in the order they take turns
+// and are printed.
 const pageNames = ['the first result painted', 'the floor\'s number painted', 'the markup and style alone painted',
-    'an empty page painted'];
+    'an empty page painted', ...(other === undefined ? [] : ['the other build\'s first result painted'])];
 const range = (times) => `${Math.min(...times).toFixed(1)} to ${Math.max(...times).toFixed(1)}`;
 // Each measure's medians (page, floor, markup alone, empty), for the
 // summary at the end.
@@ -208,13 +214,15 @@ async function compare(engineName, label, urls, measureOne) {
     for (const [k, name] of pageNames.entries())
         console.log(`  navigation to ${`${name}:`.padEnd(36)} ${median(times[k]).toFixed(1).padStart(5)} ms (${range(times[k])})`);
     const medians = times.map(median);
-    const [calculator, floorNumber, markupAlone, nothing] = medians;
+    const [calculator, floorNumber, markupAlone, nothing, otherBuild] = medians;
     console.log(`  the first result against the floor: ${(calculator / floorNumber).toFixed(2)} times;`
         + ` against the markup alone: ${(calculator / markupAlone).toFixed(2)} times;`
         + ` against the empty page: ${(calculator / nothing).toFixed(2)} times`);
+    if (otherBuild !== undefined)
+        console.log(`  the other build's first result against the floor: ${(otherBuild / floorNumber).toFixed(2)} times`);
     summary.push({ engineName, label: label.replace(/ \(.*/, ''), medians });
 }
-const urls = [page.url, floor.url, markupOnly.url, empty.url];
+const urls = [page.url, floor.url, markupOnly.url, empty.url, ...(other === undefined ? [] : [other.url])];
 await compare('Chromium', 'cold (a new context, so a new renderer process, each time)', urls, firstFrame);
 {
     // The warm-up runs before the measured ones are left out.
@@ -233,6 +241,7 @@ await page.close();
 await floor.close();
 await markupOnly.close();
 await empty.close();
+await other?.close();
 
 // Firefox and WebKitGTK, cold, through the tests' drivers (launchEngine),
 // which run no script before a page's own: the same measuring script is
@@ -251,12 +260,13 @@ const measured = (folder, files) => {
     writeFileSync(join(copy, 'index.html'), withMeasure);
     return serveSite(copy);
 };
-const siteFiles = readdirSync(site).filter((file) => !['index.html', 'service-worker.js'].includes(file));
+const siteFiles = (folder) => readdirSync(folder).filter((file) => !['index.html', 'service-worker.js'].includes(file));
 const servers = [
-    await measured(site, siteFiles),
+    await measured(site, siteFiles(site)),
     await measured(floorFolder, readdirSync(floorFolder).filter((file) => file !== 'index.html')),
     await measured(markupFolder, readdirSync(markupFolder).filter((file) => file !== 'index.html')),
     await measured(emptyFolder, []),
+    ...(otherSite === undefined ? [] : [await measured(otherSite, siteFiles(otherSite))]),
 ];
 for (const engineName of ['firefox', 'webkit']) {
     const engine = await launchEngine(engineName);
@@ -277,10 +287,12 @@ for (const server of servers)
 
 // The ratios again, together: the first result against the floor (the goal
 // is Chromium's cold one), and against the markup alone.
-console.log(`\n${'The first result, medians in ms:'.padEnd(36)} ${['page', 'floor', 'markup', 'empty']
-    .map((name) => name.padStart(7)).join(' ')}  ${'page/floor'.padStart(10)}  ${'page/markup'.padStart(11)}`);
-for (const { engineName, label, medians: [calculator, floorNumber, markupAlone, nothing] } of summary) {
-    console.log(`  ${`${engineName}, ${label}`.padEnd(34)} ${[calculator, floorNumber, markupAlone, nothing]
-        .map((value) => value.toFixed(1).padStart(7)).join(' ')}  ${(calculator / floorNumber).toFixed(2).padStart(10)}`
-        + `  ${(calculator / markupAlone).toFixed(2).padStart(11)}`);
+const columns = ['page', 'floor', 'markup', 'empty', ...(other === undefined ? [] : ['other'])];
+console.log(`\n${'The first result, medians in ms:'.padEnd(36)} ${columns.map((name) => name.padStart(7)).join(' ')}`
+    + `  ${'page/floor'.padStart(10)}  ${'page/markup'.padStart(11)}${other === undefined ? '' : `  ${'other/floor'.padStart(11)}`}`);
+for (const { engineName, label, medians } of summary) {
+    const [calculator, floorNumber, markupAlone, , otherBuild] = medians;
+    console.log(`  ${`${engineName}, ${label}`.padEnd(34)} ${medians.map((value) => value.toFixed(1).padStart(7)).join(' ')}`
+        + `  ${(calculator / floorNumber).toFixed(2).padStart(10)}  ${(calculator / markupAlone).toFixed(2).padStart(11)}`
+        + `${otherBuild === undefined ? '' : `  ${(otherBuild / floorNumber).toFixed(2).padStart(11)}`}`);
 }
