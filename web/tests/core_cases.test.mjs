@@ -1,15 +1,16 @@
 // The core's own tables of cases (tests/cases/, which tests/tst_sound_size.cpp
-// reads too) against the core compiled to WebAssembly, through the page's
-// glue (site/core.js), in Node; and the reader of those tables.
+// reads too) against the core compiled to WebAssembly (the site's
+// soundsize_core.js), through the page's glue (web/site/core.js, which the
+// page's script holds), in Node; and the reader of those tables.
 import assert from 'node:assert/strict';
+import { createRequire } from 'node:module';
 import { join } from 'node:path';
 import test from 'node:test';
-import { pathToFileURL } from 'node:url';
 
+import { loadCore } from '../site/core.js';
 import { parseCaseTable, readCaseTable } from './case_table.mjs';
 
-const { loadCore } = await import(pathToFileURL(join(process.env.SOUNDSIZE_WEB_SITE, 'core.js')));
-const core = await loadCore();
+const core = await loadCore(createRequire(import.meta.url)(join(process.env.SOUNDSIZE_WEB_SITE, 'soundsize_core.js')));
 const casesFile = (name) => join(process.env.SOUNDSIZE_CORE_CASES, name);
 // The free entry's texts as the page gives them, strings, where the bytes
 // are UTF-8; as bytes where they are not.
