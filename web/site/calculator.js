@@ -270,11 +270,16 @@ function start() {
             recalculate();
     });
 
-    // Without the worker the page works as ever, only not offline.
+    // Without the worker the page works as ever, only not offline (opened
+    // from disk there is none). Registered once the page has loaded: the
+    // worker's install asks for every file of the site again, which would
+    // compete with the page's own first load.
     if ('serviceWorker' in navigator) {
-        navigator.serviceWorker.register('service-worker.js').catch((error) => {
-            console.warn('the calculator will not work offline: its service worker could not be registered', error);
-        });
+        window.addEventListener('load', () => {
+            navigator.serviceWorker.register('service-worker.js').catch((error) => {
+                console.warn('the calculator will not work offline: its service worker could not be registered', error);
+            });
+        }, { once: true });
     }
 }
 
