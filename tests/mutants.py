@@ -419,6 +419,21 @@ WEB_MUTANTS = [
      "(name) => name !== cacheName", "the page's worker clears every cache of its origin, other apps' too"),
     ("web/core_module.cpp", "return frequency ? *frequency : std::nan(\"\");", "return frequency.value_or(1);",
      "the module reads an unreadable free entry as 1 itself"),
+    # How the page loads: two classic scripts, the core's (its WebAssembly inside) first.
+    ("web/site/index.html.in", '<script src="calculator.js" defer></script>', '<script type="module" src="calculator.js"></script>',
+     "the page's script a module, which Chromium does not run for a page opened from disk"),
+    ("web/site/index.html.in", '<script src="soundsize_core.js" defer></script>\n<script src="calculator.js" defer></script>',
+     '<script src="calculator.js" defer></script>\n<script src="soundsize_core.js" defer></script>',
+     "the page's script run before the core's, which it then finds missing"),
+    ("web/site/index.html.in", '<script src="calculator.js" defer></script>', '<script src="calculator.js"></script>',
+     "the page's script run in the head, before the controls it connects are parsed"),
+    ("web/CMakeLists.txt", "-sSINGLE_FILE=1 ", "", "the core's WebAssembly a file of its own, fetched, which a page from disk may not"),
+    ("web/CMakeLists.txt", "set(site_files index.html calculator.js soundsize_core.js)", "set(site_files index.html calculator.js)",
+     "the service worker does not keep the core's script for offline use"),
+    ("web/site/calculator.js", "        window.addEventListener('load', () => {", "        document.addEventListener('load', () => {",
+     "the service worker registered on a load event that the document never gets"),
+    ("web/core_pre.js", "(text) => Uint8Array.fromBase64(text)", "(text) => Uint8Array.from(atob(text))",
+     "the core's WebAssembly decoded into a byte array without each character's code"),
     # The page's reader of the core's tables of cases, which core_cases.test.mjs
     # checks on tables of its own.
     ("web/tests/case_table.mjs", "        if (end < 0)\n            throw fail('the last line has no newline at its end');",
