@@ -434,6 +434,9 @@ WEB_MUTANTS = [
      "the service worker registered on a load event that the document never gets"),
     ("web/core_pre.js", "(text) => Uint8Array.fromBase64(text)", "(text) => Uint8Array.from(atob(text))",
      "the core's WebAssembly decoded into a byte array without each character's code"),
+    ("web/CMakeLists.txt", '"SHELL:--pre-js \\"${CMAKE_CURRENT_SOURCE_DIR}/core_pre.js\\""',
+     '"SHELL:--pre-js ${CMAKE_CURRENT_SOURCE_DIR}/core_pre.js"',
+     "the core's script's start-up code named by a path unquoted, which a folder name with a blank splits"),
     # The page's reader of the core's tables of cases, which core_cases.test.mjs
     # checks on tables of its own.
     ("web/tests/case_table.mjs", "        if (end < 0)\n            throw fail('the last line has no newline at its end');",
