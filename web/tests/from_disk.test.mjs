@@ -1,8 +1,9 @@
 // The page opened from disk, as a user opens the unzipped web zip's
 // index.html (a file:// address, no server): it calculates in every engine,
 // its scripts being classic ones with the core's WebAssembly inside, which
-// a page from disk may load, and with no service worker to register; and
-// without the core's script it says so in the result's place. The site is
+// a page from disk may load, and its service worker refused there, as every
+// engine refuses one to a file:// page; and without the core's script it
+// says so in the result's place. The site is
 // copied into a folder whose path holds a space and Cyrillic letters, as
 // an unzipped download may be (the zip holds the site as built:
 // tests/web_reproducible_test.sh).
