@@ -1,19 +1,27 @@
-// The web page's weight and its time to the first result, beside two
+// The web page's weight and its time to the first result, beside three
 // floors, in the same Chromium (SOUNDSIZE_CHROMIUM, headless) and the same
-// run: an empty page, and the page's own markup and style with no script
-// (what the page costs before it calculates anything); then the same, cold,
-// in Firefox ESR and WebKitGTK. Run it with scripts/bench-web.sh [runs].
+// run: the page's own markup and style plus one module script that makes one
+// Intl.NumberFormat for the browser's language and writes one number into
+// the result box (what any page pays that writes one localized number: the
+// floor the page is held to), the markup and style with no script (what the
+// page costs before it calculates anything), and an empty page; then the
+// same, cold, in Firefox ESR and WebKitGTK. Run it with
+// scripts/bench-web.sh [runs].
 //
 // Weight: every file the page asks for on a first visit, each gzipped (-9)
 // as a server would send it, and their sum. Time: from the navigation's
 // start to the frame that paints the first result (after a click on "Моно"
-// as soon as the document is parsed, answered once the core has loaded),
-// against the first frame of the empty page and the first frame of the
-// markup with its style applied; no service worker answers and nothing
-// comes from the HTTP cache. Cold, each run in a new context (a new
-// renderer process); warm, in one tab. The three pages take turns, run by
-// run, so that whatever the machine does meanwhile falls on all three.
-// Medians of the runs.
+// as soon as the document is parsed, answered once the core has loaded;
+// the floor's number, written by its script), against the first frame of
+// the empty page and the first frame of the markup with its style applied;
+// no service worker answers and nothing comes from the HTTP cache. Cold,
+// each run in a new context (a new renderer process); warm, in one tab. The
+// four pages take turns, run by run, so that whatever the machine does
+// meanwhile falls on all four. Medians of the runs.
+//
+// Given another build of the page (OTHER-SITE, a site folder: the page as
+// it was before a change), it takes its turn as a fifth page, so that the
+// two builds are measured in the same conditions.
 import { copyFileSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -23,10 +31,10 @@ import { chromium } from '../web/node_modules/playwright-core/index.mjs';
 import { serveSite } from '../web/serve.mjs';
 import { launchEngine } from '../web/tests/engines.mjs';
 
-const [site, runsText] = process.argv.slice(2);
+const [site, runsText, otherSite] = process.argv.slice(2);
 const runs = Number(runsText ?? 20);
 if (!site || !(runs > 0)) {
-    console.error('usage: node bench/web_page.mjs SITE-FOLDER [RUNS]');
+    console.error('usage: node bench/web_page.mjs SITE-FOLDER [RUNS [OTHER-SITE-FOLDER]]');
     process.exit(2);
 }
 
@@ -54,10 +62,22 @@ if (/<script|preload/.test(markup)) {
     process.exit(1);
 }
 writeFileSync(join(markupFolder, 'index.html'), markup);
-for (const file of ['style.css', 'soundsize.svg', 'soundsize-256.png', 'manifest.webmanifest'])
+const markupFiles = ['style.css', 'soundsize.svg', 'soundsize-256.png', 'manifest.webmanifest'];
+for (const file of markupFiles)
     copyFileSync(join(site, file), join(markupFolder, file));
+// The floor: the same markup and style, plus one module script, which
+// writes one number in the browser's language into the result box.
+const floorFolder = madeFolder('soundsize-floor-page-');
+writeFileSync(join(floorFolder, 'index.html'),
+    markup.replace('</head>', '<script type="module" src="floor.js"></script>\n</head>'));
+writeFileSync(join(floorFolder, 'floor.js'),
+    "document.getElementById('Edit1').value = new Intl.NumberFormat(navigator.language).format(172.265625);\n");
+for (const file of markupFiles)
+    copyFileSync(join(site, file), join(floorFolder, file));
 const page = await serveSite(site);
 const markupOnly = await serveSite(markupFolder);
+const floor = await serveSite(floorFolder);
+const other = otherSite === undefined ? undefined : await serveSite(otherSite);
 const empty = await serveSite(emptyFolder);
 const browser = await chromium.launch({
     executablePath: process.env.SOUNDSIZE_CHROMIUM ?? '/usr/bin/chromium',
@@ -65,15 +85,16 @@ const browser = await chromium.launch({
 });
 
 // Every page gets the same script before its own: it notes the time of the
-// frame that paints the document's first result (the calculator), or the
-// first frame after the document is parsed and its style sheets are in (the
-// markup alone, the empty page), in ms since navigation start: each frame
-// timed as its animation callbacks run, at its start.
+// frame that paints the document's first result (the calculator, the
+// floor), or the first frame after the document is parsed and its style
+// sheets are in (the markup alone, the empty page), in ms since navigation
+// start: each frame timed as its animation callbacks run, at its start. In
+// Firefox and WebKitGTK it is a file of the page's own, measure.js (below).
 const measure = () => {
     window.firstFrame = new Promise((resolve) => {
         document.addEventListener('DOMContentLoaded', async () => {
             const result = document.getElementById('Edit1');
-            if (!result || !document.querySelector('script[type="module"]')) {
+            if (!result || !document.querySelector('script[src]:not([src="measure.js"])')) {
                 await Promise.all([...document.querySelectorAll('link[rel="stylesheet"]')]
                     .map((link) => link.sheet ?? new Promise((loaded) => link.addEventListener('load', loaded))));
                 requestAnimationFrame(() => resolve(performance.now()));
@@ -82,7 +103,9 @@ const measure = () => {
             // Looked at in each frame's animation callbacks, which come
             // before that frame's rendering: the first frame that finds the
             // result is the one that paints it, timed as the floors' frames
-            // are. Seen before any frame, it waits for the next.
+            // are. Seen before any frame (the floor's, written as its script
+            // ran; the calculator's, where its core is there at once), it
+            // waits for the next.
             document.getElementById('RadioButton3').click();
             const watch = (inFrame) => {
                 if (result.value === '000')
@@ -104,7 +127,7 @@ const measure = () => {
 // when the last of its files arrived, when its document was parsed (its
 // DOMContentLoaded handlers done), and what the first Intl.NumberFormat of
 // its renderer costs on the main thread (meaningful where the page has not
-// used Intl itself: the two floors), by its URL.
+// used Intl itself: the markup alone and the empty page), by its URL.
 const coldParts = new Map();
 async function firstFrame(url) {
     const context = await browser.newContext({ locale: 'ru-RU', serviceWorkers: 'block' });
@@ -169,50 +192,61 @@ for (const path of files) {
 console.log(`${'all the page asks for'.padEnd(24)} ${String(raw).padStart(7)} ${String(gzipped).padStart(9)}`
     + `  (${(gzipped / 1024).toFixed(1)} KiB gzipped; the service worker asks for each once more on a first visit)`);
 
-// The three in turn, run by run, so that whatever the machine does
-// meanwhile falls on all of them alike.
-async function compare(label, measureOne) {
-    const pages = [
-        { name: 'the first result painted', url: page.url, times: [] },
-        { name: 'the markup and style alone painted', url: markupOnly.url, times: [] },
-        { name: 'an empty page painted', url: empty.url, times: [] },
-    ];
-    for (const { url } of pages)
+// The four pages (five with another build), in the order they take turns
+// and are printed.
+const pageNames = ['the first result painted', 'the floor\'s number painted', 'the markup and style alone painted',
+    'an empty page painted', ...(other === undefined ? [] : ['the other build\'s first result painted'])];
+const range = (times) => `${Math.min(...times).toFixed(1)} to ${Math.max(...times).toFixed(1)}`;
+// Each measure's medians (page, floor, markup alone, empty), for the
+// summary at the end.
+const summary = [];
+// Measures the four pages in turn, run by run, so that whatever the machine
+// does meanwhile falls on all of them alike, each first once unmeasured;
+// prints their medians and the ratios.
+async function compare(engineName, label, urls, measureOne) {
+    const times = urls.map(() => []);
+    for (const url of urls)
         await measureOne(url);
     for (let i = 0; i < runs; ++i)
-        for (const measured of pages)
-            measured.times.push(await measureOne(measured.url));
-    const range = (times) => `${Math.min(...times).toFixed(1)} to ${Math.max(...times).toFixed(1)}`;
-    console.log(`\n${label}, medians of ${runs}:`);
-    for (const { name, times } of pages)
-        console.log(`  navigation to ${`${name}:`.padEnd(36)} ${median(times).toFixed(1).padStart(5)} ms (${range(times)})`);
-    const [calculator, markupAlone, nothing] = pages.map(({ times }) => median(times));
-    console.log(`  the first result against the markup alone: ${(calculator / markupAlone).toFixed(2)} times;`
+        for (const [k, url] of urls.entries())
+            times[k].push(await measureOne(url));
+    console.log(`\n${engineName}, ${label}, medians of ${runs}:`);
+    for (const [k, name] of pageNames.entries())
+        console.log(`  navigation to ${`${name}:`.padEnd(36)} ${median(times[k]).toFixed(1).padStart(5)} ms (${range(times[k])})`);
+    const medians = times.map(median);
+    const [calculator, floorNumber, markupAlone, nothing, otherBuild] = medians;
+    console.log(`  the first result against the floor: ${(calculator / floorNumber).toFixed(2)} times;`
+        + ` against the markup alone: ${(calculator / markupAlone).toFixed(2)} times;`
         + ` against the empty page: ${(calculator / nothing).toFixed(2)} times`);
+    if (otherBuild !== undefined)
+        console.log(`  the other build's first result against the floor: ${(otherBuild / floorNumber).toFixed(2)} times`);
+    summary.push({ engineName, label: label.replace(/ \(.*/, ''), medians });
 }
-await compare('Cold (a new context, so a new renderer process, each time)', firstFrame);
+const urls = [page.url, floor.url, markupOnly.url, empty.url, ...(other === undefined ? [] : [other.url])];
+await compare('Chromium', 'cold (a new context, so a new renderer process, each time)', urls, firstFrame);
 {
     // The warm-up runs before the measured ones are left out.
     const measuredMedian = (values) => median(values.slice(1)).toFixed(1);
-    const calculator = coldParts.get(page.url);
     const floors = [markupOnly.url, empty.url].flatMap((url) => coldParts.get(url).firstIntl.slice(1));
-    console.log(`  the calculator's last file arrived at ${measuredMedian(calculator.lastFile)} ms and its document was`
-        + ` parsed by ${measuredMedian(calculator.parsed)} ms; the markup's at ${measuredMedian(coldParts.get(markupOnly.url).lastFile)}`
-        + ` and ${measuredMedian(coldParts.get(markupOnly.url).parsed)} ms`);
-    console.log(`  the first Intl.NumberFormat of a new renderer (the floors', after their frames): ${median(floors).toFixed(1)} ms`
-        + ` of the main thread`);
+    const parts = (url) => `${measuredMedian(coldParts.get(url).lastFile)} and ${measuredMedian(coldParts.get(url).parsed)} ms`;
+    console.log(`  the last file arrived and the document was parsed: the calculator's at ${parts(page.url)},`
+        + ` the floor's at ${parts(floor.url)}, the markup's at ${parts(markupOnly.url)}`);
+    console.log('  the first Intl.NumberFormat of a new renderer (the markup alone\'s and the empty page\'s, after their frames):'
+        + ` ${median(floors).toFixed(1)} ms of the main thread`);
 }
-await compare('Warm (one tab, its HTTP cache off)', warmFirstFrame);
+await compare('Chromium', 'warm (one tab, its HTTP cache off)', urls, warmFirstFrame);
 
 await browser.close();
 await page.close();
+await floor.close();
 await markupOnly.close();
 await empty.close();
+await other?.close();
 
 // Firefox and WebKitGTK, cold, through the tests' drivers (launchEngine),
 // which run no script before a page's own: the same measuring script is
-// the first script of each of the three pages instead, a file of its own,
-// and so delays all three alike. The calculator's copy has no service
+// the first script of each of the four pages instead, a file of its own,
+// and so delays all four alike. The calculator's copy has no service
 // worker to register, as Chromium's blocks it above.
 const measured = (folder, files) => {
     const copy = madeFolder('soundsize-measured-page-');
@@ -226,11 +260,13 @@ const measured = (folder, files) => {
     writeFileSync(join(copy, 'index.html'), withMeasure);
     return serveSite(copy);
 };
-const siteFiles = readdirSync(site).filter((file) => !['index.html', 'service-worker.js'].includes(file));
+const siteFiles = (folder) => readdirSync(folder).filter((file) => !['index.html', 'service-worker.js'].includes(file));
 const servers = [
-    { name: 'the first result painted', server: await measured(site, siteFiles) },
-    { name: 'the markup and style alone painted', server: await measured(markupFolder, readdirSync(markupFolder).filter((file) => file !== 'index.html')) },
-    { name: 'an empty page painted', server: await measured(emptyFolder, []) },
+    await measured(site, siteFiles(site)),
+    await measured(floorFolder, readdirSync(floorFolder).filter((file) => file !== 'index.html')),
+    await measured(markupFolder, readdirSync(markupFolder).filter((file) => file !== 'index.html')),
+    await measured(emptyFolder, []),
+    ...(otherSite === undefined ? [] : [await measured(otherSite, siteFiles(otherSite))]),
 ];
 for (const engineName of ['firefox', 'webkit']) {
     const engine = await launchEngine(engineName);
@@ -241,22 +277,22 @@ for (const engineName of ['firefox', 'webkit']) {
         await tab.close();
         return time;
     };
-    for (const { server } of servers)
-        await once(server.url);
-    const times = servers.map(() => []);
-    for (let i = 0; i < runs; ++i)
-        for (const [k, { server }] of servers.entries())
-            times[k].push(await once(server.url));
-    console.log(`\n${engineName === 'firefox' ? 'Firefox ESR' : 'WebKitGTK (MiniBrowser)'}, cold (a new page each time`
+    await compare(engineName === 'firefox' ? 'Firefox ESR' : 'WebKitGTK (MiniBrowser)', `cold (a new page each time`
         + `${engineName === 'webkit' ? ', in a browser of its own' : ', in a new context'}), the measuring script a file`
-        + ` of its own, medians of ${runs}:`);
-    const range = (values) => `${Math.min(...values).toFixed(1)} to ${Math.max(...values).toFixed(1)}`;
-    for (const [k, { name }] of servers.entries())
-        console.log(`  navigation to ${`${name}:`.padEnd(36)} ${median(times[k]).toFixed(1).padStart(5)} ms (${range(times[k])})`);
-    const [calculator, markupAlone, nothing] = times.map(median);
-    console.log(`  the first result against the markup alone: ${(calculator / markupAlone).toFixed(2)} times;`
-        + ` against the empty page: ${(calculator / nothing).toFixed(2)} times`);
+        + ' of its own', servers.map((server) => server.url), once);
     await engine.close();
 }
-for (const { server } of servers)
+for (const server of servers)
     await server.close();
+
+// The ratios again, together: the first result against the floor (the goal
+// is Chromium's cold one), and against the markup alone.
+const columns = ['page', 'floor', 'markup', 'empty', ...(other === undefined ? [] : ['other'])];
+console.log(`\n${'The first result, medians in ms:'.padEnd(36)} ${columns.map((name) => name.padStart(7)).join(' ')}`
+    + `  ${'page/floor'.padStart(10)}  ${'page/markup'.padStart(11)}${other === undefined ? '' : `  ${'other/floor'.padStart(11)}`}`);
+for (const { engineName, label, medians } of summary) {
+    const [calculator, floorNumber, markupAlone, , otherBuild] = medians;
+    console.log(`  ${`${engineName}, ${label}`.padEnd(34)} ${medians.map((value) => value.toFixed(1).padStart(7)).join(' ')}`
+        + `  ${(calculator / floorNumber).toFixed(2).padStart(10)}  ${(calculator / markupAlone).toFixed(2).padStart(11)}`
+        + `${otherBuild === undefined ? '' : `  ${(otherBuild / floorNumber).toFixed(2).padStart(11)}`}`);
+}

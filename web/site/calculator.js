@@ -2,6 +2,7 @@
 // WebAssembly) for the size and its text, and writes them back, as the
 // desktop window's calculate does. No arithmetic of its own.
 import { browserLanguages, chooseLanguage, decimalSeparator } from './language.js';
+import { loadCore } from './core.js';
 
 const element = (id) => document.getElementById(id);
 
@@ -201,21 +202,20 @@ function connectByteCount() {
     });
 }
 
-// The core: its module and its WebAssembly, loaded and compiled off this
-// thread. Imported here, not at the top, so that a missing file of it
-// fails this promise rather than the whole page.
+// The core: its script (soundsize_core.js, run before this one) defines
+// the function that compiles its WebAssembly and starts it, on this thread
+// at once. Where that script did not come or did not run, there is none.
 async function loadTheCore() {
     if (typeof WebAssembly !== 'object')
         throw new StartFailure('Этот браузер не выполняет WebAssembly.');
-    const { loadCore } = await import('./core.js');
-    return loadCore();
+    if (typeof globalThis.createSoundsizeCore !== 'function')
+        throw new Error('the core\'s script, soundsize_core.js, did not run');
+    return loadCore(globalThis.createSoundsizeCore);
 }
 
 function start() {
-    // The language's formats are read once the core is there, not before:
-    // Intl's first use takes milliseconds of this thread, which would hold
-    // up each step of the core's loading (its module, its fetch, its
-    // compile) that needs the thread in between.
+    // The language's formats are read once the core is there: where it is
+    // not, they are not needed, and Intl's first use takes milliseconds.
     const calculator = loadTheCore().then((loaded) => {
         try {
             language = readLanguage();
@@ -224,9 +224,9 @@ function start() {
         }
         return loaded;
     });
-    // A failed start says so in the result's place: a missing file of the
-    // core, or its .wasm not fetched or not compiled, fails with the
-    // browser's own error.
+    // A failed start says so in the result's place: the core's script
+    // missing, or its WebAssembly not compiled, fails with the browser's own
+    // error.
     calculator.catch((failure) => {
         if (failure instanceof StartFailure)
             showUnavailable(failure.reason, failure.cause);
@@ -251,8 +251,8 @@ function start() {
         }
     });
 
-    // Changes made while the module still loads are answered once it is
-    // there: each recalculation reads every control afresh. One that throws
+    // Changes made before the core has started are answered once it has:
+    // each recalculation reads every control afresh. One that throws
     // says so in the result's place, and the next one is tried all the same.
     const recalculate = () => calculator.then((loaded) => {
         try {
@@ -270,11 +270,16 @@ function start() {
             recalculate();
     });
 
-    // Without the worker the page works as ever, only not offline.
+    // Without the worker the page works as ever, only not offline (opened
+    // from disk there is none). Registered once the page has loaded: the
+    // worker's install asks for every file of the site again, which would
+    // compete with the page's own first load.
     if ('serviceWorker' in navigator) {
-        navigator.serviceWorker.register('service-worker.js').catch((error) => {
-            console.warn('the calculator will not work offline: its service worker could not be registered', error);
-        });
+        window.addEventListener('load', () => {
+            navigator.serviceWorker.register('service-worker.js').catch((error) => {
+                console.warn('the calculator will not work offline: its service worker could not be registered', error);
+            });
+        }, { once: true });
     }
 }
 

@@ -1,8 +1,8 @@
 // The core's operations (core/ compiled to WebAssembly) over JavaScript
 // values. Texts go in as UTF-8: a string, or its bytes as a Uint8Array.
-import createCoreModule from './soundsize_core.js';
-
-export async function loadCore() {
+// `createCoreModule` is the core's own script's factory (createSoundsizeCore,
+// soundsize_core.js), which compiles its WebAssembly as it is called.
+export async function loadCore(createCoreModule) {
     const module = await createCoreModule();
     const utf8 = new TextEncoder();
     const bytes = (text) => (typeof text === 'string' ? utf8.encode(text) : text);

@@ -189,7 +189,7 @@ for (const { name, options, features } of [
 test('on a phone the bubble says why there is no result', async (t) => {
     if (!needs(t, 'touch', 'mobile'))
         return;
-    const page = await openPage({ viewport: { width: 360, height: 640 }, touch: true, withhold: ['/soundsize_core.wasm'] });
+    const page = await openPage({ viewport: { width: 360, height: 640 }, touch: true, withhold: ['/soundsize_core.js'] });
     await page.waitFor(() => document.getElementById('Edit1').value === 'недоступно', [], 'the word that the core is missing');
     const atRest = await page.evaluate(layout);
     await (await page.control('textbox', 'Размер:')).tap();

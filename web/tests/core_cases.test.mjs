@@ -1,15 +1,17 @@
 // The core's own tables of cases (tests/cases/*.json, which
 // tests/tst_sound_size.cpp reads too) against the core compiled to
-// WebAssembly, through the page's glue (site/core.js), in Node; and the
+// WebAssembly (the site's soundsize_core.js), through the page's glue
+// (web/site/core.js, which the page's script holds), in Node; and the
 // checks that a malformed table fails, naming its file.
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
 import { join } from 'node:path';
 import test from 'node:test';
-import { pathToFileURL } from 'node:url';
 
-const { loadCore } = await import(pathToFileURL(join(process.env.SOUNDSIZE_WEB_SITE, 'core.js')));
-const core = await loadCore();
+import { loadCore } from '../site/core.js';
+
+const core = await loadCore(createRequire(import.meta.url)(join(process.env.SOUNDSIZE_WEB_SITE, 'soundsize_core.js')));
 const casesFile = (name) => join(process.env.SOUNDSIZE_CORE_CASES, name);
 
 // What a column's values must be: JSON's own types, and an int of 32 bits

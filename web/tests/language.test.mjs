@@ -1,13 +1,11 @@
 // The language whose number formats the page writes in: the first of the
 // browser's languages that Intl takes, else Russian; and its decimal
-// separator. In Node, over its Intl, from the page's own module.
+// separator. In Node, over its Intl, from the page's own module (which the
+// page's script holds).
 import assert from 'node:assert/strict';
-import { join } from 'node:path';
 import test from 'node:test';
-import { pathToFileURL } from 'node:url';
 
-const { browserLanguages, chooseLanguage, decimalSeparator, pageLanguage } =
-    await import(pathToFileURL(join(process.env.SOUNDSIZE_WEB_SITE, 'language.js')));
+import { browserLanguages, chooseLanguage, decimalSeparator, pageLanguage } from '../site/language.js';
 
 test('the page\'s own language is Russian', () => {
     assert.equal(pageLanguage, 'ru');

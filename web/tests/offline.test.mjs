@@ -55,8 +55,8 @@ test('the page asks for its own files and nothing else', async (t) => {
         const file = decodeURIComponent(new URL(url).pathname.slice(1));
         assert.ok(own.has(file), `asked for ${url}, which is not one of the page's files`);
     }
-    // The page, its style, its module and the core.
-    for (const file of ['', 'style.css', 'calculator.js', 'core.js', 'soundsize_core.js', 'soundsize_core.wasm'])
+    // The page, its style, its script and the core's.
+    for (const file of ['', 'style.css', 'calculator.js', 'soundsize_core.js'])
         assert.ok(asked.includes(started.server.url + file), `never asked for "${file}"`);
     await page.close();
 });

@@ -4,9 +4,14 @@
 // service worker cannot be registered; and keeps to its own files (its
 // Content-Security-Policy).
 import assert from 'node:assert/strict';
+import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
 import test from 'node:test';
 
-import { engine, needs, openPage, waitForResult } from './browser.mjs';
+import { serveSite } from '../serve.mjs';
+import { openAddress } from './any_address.mjs';
+import { engine, needs, openPage, site, waitForResult } from './browser.mjs';
 
 // What the result's place shows and says, and where the controls are.
 const resultState = () => ({
@@ -80,36 +85,57 @@ test('under the C locale the page calculates', async () => {
     await page.close();
 });
 
-// Whatever part of the core does not come, the box says so in a word that
-// fits it, the reason is its description and is announced, and nothing
-// moves; later changes do not bring back a result that cannot be computed.
-for (const withheld of ['/soundsize_core.wasm', '/soundsize_core.js', '/core.js']) {
-    test(`without ${withheld} the result's place says the calculation is unavailable`, async () => {
-        const working = await openPage();
-        const atRest = await working.evaluate(layout);
-        await working.close();
+// Where the core cannot start, the box says so in a word that fits it, the
+// reason is its description and is announced, and nothing moves; later
+// changes do not bring back a result that cannot be computed, and the rest
+// of the page works. `open` opens the page whose core cannot start.
+async function saysUnavailable(open) {
+    const working = await openPage();
+    const atRest = await working.evaluate(layout);
+    await working.close();
 
-        const page = await openPage({ withhold: [withheld] });
-        await page.waitFor(() => document.getElementById('Edit1').value !== '000', [], 'the word that the core is missing');
-        assert.deepEqual(await page.evaluate(resultState), {
-            value: 'недоступно',
-            unit: '',
-            description: 'Не удалось загрузить модуль расчёта.',
-            announced: 'Расчёт недоступен. Не удалось загрузить модуль расчёта.',
-        });
-        assert.deepEqual(await page.evaluate(layout), atRest);
-        const box = await page.evaluate(() => {
-            const result = document.getElementById('Edit1');
-            return { scroll: result.scrollWidth, client: result.clientWidth };
-        });
-        assert.ok(box.scroll <= box.client + 1, `the word is cut off: ${box.scroll} px in ${box.client}`);
-
-        await (await page.control('radio', 'Моно')).click();
-        await oneSecond(page);
-        assert.equal((await page.evaluate(resultState)).value, 'недоступно');
-        await page.close();
+    const page = await open();
+    await page.waitFor(() => document.getElementById('Edit1').value !== '000', [], 'the word that the core is missing');
+    assert.deepEqual(await page.evaluate(resultState), {
+        value: 'недоступно',
+        unit: '',
+        description: 'Не удалось загрузить модуль расчёта.',
+        announced: 'Расчёт недоступен. Не удалось загрузить модуль расчёта.',
     });
+    assert.deepEqual(await page.evaluate(layout), atRest);
+    const box = await page.evaluate(() => {
+        const result = document.getElementById('Edit1');
+        return { scroll: result.scrollWidth, client: result.clientWidth };
+    });
+    assert.ok(box.scroll <= box.client + 1, `the word is cut off: ${box.scroll} px in ${box.client}`);
+
+    await (await page.control('radio', 'Моно')).click();
+    await oneSecond(page);
+    assert.equal((await page.evaluate(resultState)).value, 'недоступно');
+    await (await page.control('button', 'О программе')).click();
+    await page.waitFor(() => document.getElementById('AboutBox').open, [], 'the About box open');
+    await page.close();
 }
+
+test('without the core\'s script the result\'s place says the calculation is unavailable', async () => {
+    await saysUnavailable(() => openPage({ withhold: ['/soundsize_core.js'] }));
+});
+
+// The core's script damaged (a download cut short, a disk error): its
+// WebAssembly, inside it, does not compile.
+test('with the core\'s WebAssembly damaged the result\'s place says the calculation is unavailable', async (t) => {
+    const damaged = mkdtempSync(join(tmpdir(), 'soundsize-damaged-core-'));
+    t.after(() => rmSync(damaged, { recursive: true, force: true }));
+    cpSync(site, damaged, { recursive: true });
+    const script = readFileSync(join(damaged, 'soundsize_core.js'), 'utf8');
+    // The module's first bytes, "\0asm" and its version, in base64.
+    const start = 'base64,AGFzbQEAAAA';
+    assert.equal(script.split(start).length, 2, 'the core\'s script holds its WebAssembly once, in base64');
+    writeFileSync(join(damaged, 'soundsize_core.js'), script.replace(start, 'base64,AAAAAAEAAAA'));
+    const server = await serveSite(damaged);
+    t.after(() => server.close());
+    await saysUnavailable(() => openAddress(server.url));
+});
 
 test('a recalculation that fails says so, and the next one works', async () => {
     const page = await openPage();
