@@ -139,3 +139,10 @@ ${axeSource}
         return (${run})();
     }`);
 }
+
+// One second of sound, as a user steps the seconds box up by its arrow key
+// from the page's defaults (stereo, 16 bits, 44100 Hz: CD sound).
+export async function oneSecond(page) {
+    await (await page.control('spinbutton', 'Сек')).focus();
+    await page.press('ArrowUp');
+}

@@ -4,11 +4,10 @@ import assert from 'node:assert/strict';
 import { readdirSync } from 'node:fs';
 import test from 'node:test';
 
-import { needs, openPage, site, started, waitForResult } from './browser.mjs';
+import { needs, oneSecond, openPage, site, started, waitForResult } from './browser.mjs';
 
-async function oneSecond(page) {
-    await (await page.control('spinbutton', 'Сек')).focus();
-    await page.press('ArrowUp');
+async function oneSecondShown(page) {
+    await oneSecond(page);
     await waitForResult(page, '172,265625', 'КБ');
 }
 
@@ -28,7 +27,7 @@ test('after one visit the calculator opens and works with no network', async (t)
     await page.reload();
     const second = await page.openBeside();
     for (const opened of [page, second])
-        await oneSecond(opened);
+        await oneSecondShown(opened);
     // Nothing but Chromium's own check of the worker's script for a newer
     // version, which it makes by itself about a second after a navigation
     // and outside the page's offline emulation; offline, it fails and the
@@ -43,7 +42,7 @@ test('the page asks for its own files and nothing else', async (t) => {
     if (!needs(t, 'requestLog'))
         return;
     const page = await openPage();
-    await oneSecond(page);
+    await oneSecondShown(page);
     await (await page.control('button', 'О программе')).click();
     await page.waitFor(() => document.querySelector('dialog').open, [], 'the About box open');
     await workerInCharge(page);

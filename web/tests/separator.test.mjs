@@ -4,12 +4,7 @@
 import assert from 'node:assert/strict';
 import test from 'node:test';
 
-import { needs, openPage, waitForResult } from './browser.mjs';
-
-async function oneSecond(page) {
-    await (await page.control('spinbutton', 'Сек')).focus();
-    await page.press('ArrowUp');
-}
+import { needs, oneSecond, openPage, waitForResult } from './browser.mjs';
 
 // One second of CD sound, with the separator the language gives, and the
 // exact byte count grouped as that language groups.
