@@ -1,3 +1,4 @@
+#include "announcements.h"
 #include "widget_helpers.h"
 
 #include <QtTest>
@@ -243,55 +244,22 @@ void FocusAndSpeechTest::resultMarksItsFocusAsAnEditBoxDoes()
              "the focused result box shows none of the style's focus mark");
 }
 
-namespace {
-
-// What the result box tells a screen reader: each reading it announces, as
-// the text that replaced the one before. Qt's own line edit also reports
-// its bare number, which carries no unit.
-struct Announcement
-{
-    QString removed;
-    QString inserted;
-    bool operator==(const Announcement &) const = default;
-};
-QList<Announcement> announcedReadings;
-void recordAnnouncement(QAccessibleEvent *event)
-{
-    if (event->type() != QAccessible::TextUpdated || event->object()->objectName() != resultDisplay)
-        return;
-    const auto *update = static_cast<QAccessibleTextUpdateEvent *>(event);
-    if (update->textInserted().contains(u' '))
-        announcedReadings << Announcement{update->textRemoved(), update->textInserted()};
-}
-
-} // namespace
-
-QT_BEGIN_NAMESPACE
-namespace QTest {
-template<>
-char *toString(const Announcement &announcement)
-{
-    return QTest::toString(announcement.removed + QStringLiteral(" -> ") + announcement.inserted);
-}
-} // namespace QTest
-QT_END_NAMESPACE
-
 void FocusAndSpeechTest::resultIsAnnouncedOncePerChange()
 {
     if (!accessibilityIsActive())
         QSKIP(noAccessibilityLayer);
-    announcedReadings.clear();
-    QAccessible::installUpdateHandler(recordAnnouncement);
-    auto restore = qScopeGuard([] { QAccessible::installUpdateHandler(nullptr); });
+    // Only the result box: the free entry is a line edit too.
+    const auto recording = recordAnnouncements(
+        [](const QObject *object) { return object->objectName() == resultDisplay; });
 
     stepUp("seconds", 1);
-    QCOMPARE(announcedReadings, (QList<Announcement>{{"000 кБ", "172.265625 КБ"}}));
+    QCOMPARE(announced, (QList<Announcement>{{"000 кБ", "172.265625 КБ"}}));
     // The free entry starts at 44100 Hz: a recalculation with the same reading.
     click(otherFrequency);
     QCOMPARE(result(), QString("172.265625"));
     click(hz44100); // and back to the preset of the same frequency
     stepUp("minutes", 1);
-    QCOMPARE(announcedReadings, (QList<Announcement>{{"000 кБ", "172.265625 КБ"},
+    QCOMPARE(announced, (QList<Announcement>{{"000 кБ", "172.265625 КБ"},
                                                      {"172.265625 КБ", "10.2619171142578 МБ"}}));
 }
 

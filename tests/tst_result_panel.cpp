@@ -1,47 +1,24 @@
 #include "ui/ResultPanel.h"
 
+#include "announcements.h"
 #include "widget_helpers.h"
 
 #include <QtTest>
 
 #include <QAccessible>
 #include <QLineEdit>
-#include <QScopeGuard>
 
 #include <memory>
 
 namespace {
 
-// What the panel tells assistive technology: each text update of its
-// display, as the text that replaced the one before. Qt's own line edit
-// also reports its bare number, which carries no unit.
-struct Announcement
+// The panel's display is its only line edit.
+bool isALineEdit(const QObject *object)
 {
-    QString removed;
-    QString inserted;
-    bool operator==(const Announcement &) const = default;
-};
-QList<Announcement> announced;
-void recordAnnouncement(QAccessibleEvent *event)
-{
-    if (event->type() != QAccessible::TextUpdated || !qobject_cast<QLineEdit *>(event->object()))
-        return;
-    const auto *update = static_cast<QAccessibleTextUpdateEvent *>(event);
-    if (update->textInserted().contains(u' '))
-        announced << Announcement{update->textRemoved(), update->textInserted()};
+    return qobject_cast<const QLineEdit *>(object) != nullptr;
 }
 
 } // namespace
-
-QT_BEGIN_NAMESPACE
-namespace QTest {
-template<>
-char *toString(const Announcement &announcement)
-{
-    return QTest::toString(announcement.removed + QStringLiteral(" -> ") + announcement.inserted);
-}
-} // namespace QTest
-QT_END_NAMESPACE
 
 // The result panel alone, out of any window: a unit caption holding a
 // read-only display, read by a screen reader as one text, the number and
@@ -136,9 +113,7 @@ void ResultPanelTest::announcesEachNewReadingOnce()
     // bridge is inactive, the test runs on X11 with the accessibility bus.
     if (!accessibilityIsActive())
         QSKIP(noAccessibilityLayer);
-    announced.clear();
-    QAccessible::installUpdateHandler(recordAnnouncement);
-    auto restore = qScopeGuard([] { QAccessible::installUpdateHandler(nullptr); });
+    const auto recording = recordAnnouncements(isALineEdit);
 
     panel->announceReading();
     display->setText(QStringLiteral("172.265625"));
@@ -159,9 +134,7 @@ void ResultPanelTest::announcesNothingWithoutADisplay()
 {
     if (!accessibilityIsActive())
         QSKIP(noAccessibilityLayer);
-    announced.clear();
-    QAccessible::installUpdateHandler(recordAnnouncement);
-    auto restore = qScopeGuard([] { QAccessible::installUpdateHandler(nullptr); });
+    const auto recording = recordAnnouncements(isALineEdit);
     ResultPanel empty;
     empty.setText(QStringLiteral("КБ"));
     empty.announceReading();
