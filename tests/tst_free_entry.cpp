@@ -33,15 +33,9 @@ void FreeEntryTest::freeEntryFeedsTheFrequency_data()
     // behind the 1, as in a field given a new text.
     QTest::addColumn<int>("cursor");
 
-    const auto keys = [](std::initializer_list<std::pair<Qt::Key, Qt::KeyboardModifiers>> list) {
-        QTestEventList events;
-        for (const auto &[key, modifiers] : list)
-            events.addKeyClick(key, modifiers);
-        return events;
-    };
     const Qt::KeyboardModifiers none = Qt::NoModifier;
     const Qt::KeyboardModifiers shift = Qt::ShiftModifier;
-    const QTestEventList eraseAll = keys({{Qt::Key_Home, none}, {Qt::Key_End, shift}, {Qt::Key_Delete, none}});
+    const QTestEventList eraseAll = pressedKeys({{Qt::Key_Home, none}, {Qt::Key_End, shift}, {Qt::Key_Delete, none}});
     // The list owns its events, so a joined list takes copies.
     const auto afterErasing = [&](const QTestEventList &more) {
         QTestEventList joined = eraseAll;
@@ -52,15 +46,15 @@ void FreeEntryTest::freeEntryFeedsTheFrequency_data()
 
     // One second, stereo, 16 bits: the result is the frequency × 32 bits.
     QTest::newRow("untouched entry reads 44100") << QTestEventList() << "44100" << "172.265625" << 0;
-    QTest::newRow("typing overwrites at the cursor") << keys({{Qt::Key_Home, none}, {Qt::Key_9, none}}) << "94100" << "367.578125" << 1;
-    QTest::newRow("an empty place at the end is a trailing blank") << keys({{Qt::Key_End, none}, {Qt::Key_Backspace, none}}) << "4410_" << "17.2265625" << 4;
-    QTest::newRow("leading empty places are not read") << keys({{Qt::Key_Home, none}, {Qt::Key_Delete, none}, {Qt::Key_Right, none}, {Qt::Key_Delete, none}}) << "__100" << "0.390625" << 1;
+    QTest::newRow("typing overwrites at the cursor") << pressedKeys({{Qt::Key_Home, none}, {Qt::Key_9, none}}) << "94100" << "367.578125" << 1;
+    QTest::newRow("an empty place at the end is a trailing blank") << pressedKeys({{Qt::Key_End, none}, {Qt::Key_Backspace, none}}) << "4410_" << "17.2265625" << 4;
+    QTest::newRow("leading empty places are not read") << pressedKeys({{Qt::Key_Home, none}, {Qt::Key_Delete, none}, {Qt::Key_Right, none}, {Qt::Key_Delete, none}}) << "__100" << "0.390625" << 1;
     QTest::newRow("erasing every digit resets to 1") << eraseAll << "____1" << "0.00390625" << 5;
-    QTest::newRow("a blank between digits resets to 1") << keys({{Qt::Key_Home, none}, {Qt::Key_Right, none}, {Qt::Key_Right, none}, {Qt::Key_Delete, none}}) << "____1" << "0.00390625" << 5;
-    QTest::newRow("a digit before the reset 1 resets again") << afterErasing(keys({{Qt::Key_Home, none}, {Qt::Key_4, none}})) << "____1" << "0.00390625" << 5;
-    QTest::newRow("typing over a selection from the left") << afterErasing(keys({{Qt::Key_Home, none}, {Qt::Key_End, shift}, {Qt::Key_4, none}})) << "4____" << "0.015625" << 1;
-    QTest::newRow("each digit is read in turn") << afterErasing(keys({{Qt::Key_Home, none}, {Qt::Key_End, shift}, {Qt::Key_4, none}, {Qt::Key_4, none}})) << "44___" << "0.171875" << 2;
-    QTest::newRow("zero alone gives nothing") << keys({{Qt::Key_Home, none}, {Qt::Key_End, shift}, {Qt::Key_0, none}}) << "0____" << "0" << 1;
+    QTest::newRow("a blank between digits resets to 1") << pressedKeys({{Qt::Key_Home, none}, {Qt::Key_Right, none}, {Qt::Key_Right, none}, {Qt::Key_Delete, none}}) << "____1" << "0.00390625" << 5;
+    QTest::newRow("a digit before the reset 1 resets again") << afterErasing(pressedKeys({{Qt::Key_Home, none}, {Qt::Key_4, none}})) << "____1" << "0.00390625" << 5;
+    QTest::newRow("typing over a selection from the left") << afterErasing(pressedKeys({{Qt::Key_Home, none}, {Qt::Key_End, shift}, {Qt::Key_4, none}})) << "4____" << "0.015625" << 1;
+    QTest::newRow("each digit is read in turn") << afterErasing(pressedKeys({{Qt::Key_Home, none}, {Qt::Key_End, shift}, {Qt::Key_4, none}, {Qt::Key_4, none}})) << "44___" << "0.171875" << 2;
+    QTest::newRow("zero alone gives nothing") << pressedKeys({{Qt::Key_Home, none}, {Qt::Key_End, shift}, {Qt::Key_0, none}}) << "0____" << "0" << 1;
 }
 
 void FreeEntryTest::freeEntryFeedsTheFrequency()

@@ -125,40 +125,34 @@ void MaskedDigitEditTest::keystrokes_data()
     // How many times the text changed: once for each key that changed it.
     QTest::addColumn<int>("changed");
 
-    const auto keys = [](std::initializer_list<std::pair<Qt::Key, Qt::KeyboardModifiers>> list) {
-        QTestEventList events;
-        for (const auto &[key, modifiers] : list)
-            events.addKeyClick(key, modifiers);
-        return events;
-    };
     const Qt::KeyboardModifiers none = Qt::NoModifier;
     const Qt::KeyboardModifiers shift = Qt::ShiftModifier;
     const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
 
     QTest::newRow("untouched") << QTestEventList() << "44100" << "44100" << 0 << 0;
-    QTest::newRow("typing overwrites at the cursor") << keys({{Qt::Key_Home, none}, {Qt::Key_9, none}}) << "94100" << "94100" << 1 << 1;
-    QTest::newRow("backspace empties the place before") << keys({{Qt::Key_End, none}, {Qt::Key_Backspace, none}}) << "4410_" << "4410 " << 4 << 1;
-    QTest::newRow("backspace moves back a place each time") << keys({{Qt::Key_End, none}, {Qt::Key_Backspace, none}, {Qt::Key_Backspace, none}}) << "441__" << "441  " << 3 << 2;
-    QTest::newRow("backspace at the first place does nothing") << keys({{Qt::Key_Home, none}, {Qt::Key_Backspace, none}}) << "44100" << "44100" << 0 << 0;
-    QTest::newRow("delete empties without moving on") << keys({{Qt::Key_End, none}, {Qt::Key_Left, none}, {Qt::Key_Delete, none}, {Qt::Key_Delete, none}}) << "4410_" << "4410 " << 4 << 1;
-    QTest::newRow("delete stays on its place") << keys({{Qt::Key_Home, none}, {Qt::Key_Delete, none}, {Qt::Key_Delete, none}}) << "_4100" << "4100" << 0 << 1;
-    QTest::newRow("delete past the last place does nothing") << keys({{Qt::Key_End, none}, {Qt::Key_Delete, none}}) << "44100" << "44100" << 5 << 0;
-    QTest::newRow("leading empty places are not read") << keys({{Qt::Key_Home, none}, {Qt::Key_Delete, none}, {Qt::Key_Right, none}, {Qt::Key_Delete, none}}) << "__100" << "100" << 1 << 2;
-    QTest::newRow("a blank between digits") << keys({{Qt::Key_Home, none}, {Qt::Key_Right, none}, {Qt::Key_Right, none}, {Qt::Key_Delete, none}}) << "44_00" << "44 00" << 2 << 1;
-    QTest::newRow("delete empties a selection") << keys({{Qt::Key_Home, none}, {Qt::Key_End, shift}, {Qt::Key_Delete, none}}) << "_____" << "" << 0 << 1;
-    QTest::newRow("backspace empties a selection") << keys({{Qt::Key_Home, none}, {Qt::Key_Right, none}, {Qt::Key_Right, shift}, {Qt::Key_Right, shift}, {Qt::Key_Backspace, none}}) << "4__00" << "4  00" << 1 << 1;
-    QTest::newRow("typing over a selection from the left") << keys({{Qt::Key_Home, none}, {Qt::Key_End, shift}, {Qt::Key_4, none}}) << "4____" << "4    " << 1 << 1;
-    QTest::newRow("each digit is written in turn") << keys({{Qt::Key_Home, none}, {Qt::Key_End, shift}, {Qt::Key_4, none}, {Qt::Key_4, none}}) << "44___" << "44   " << 2 << 2;
-    QTest::newRow("a selection is emptied, then written at its start") << keys({{Qt::Key_Home, none}, {Qt::Key_Right, none}, {Qt::Key_End, shift}, {Qt::Key_7, none}}) << "47___" << "47   " << 2 << 1;
-    QTest::newRow("letters are refused") << keys({{Qt::Key_Home, none}, {Qt::Key_A, none}, {Qt::Key_Space, none}}) << "44100" << "44100" << 0 << 0;
-    QTest::newRow("typing past the last place does nothing") << keys({{Qt::Key_End, none}, {Qt::Key_7, none}}) << "44100" << "44100" << 5 << 0;
+    QTest::newRow("typing overwrites at the cursor") << pressedKeys({{Qt::Key_Home, none}, {Qt::Key_9, none}}) << "94100" << "94100" << 1 << 1;
+    QTest::newRow("backspace empties the place before") << pressedKeys({{Qt::Key_End, none}, {Qt::Key_Backspace, none}}) << "4410_" << "4410 " << 4 << 1;
+    QTest::newRow("backspace moves back a place each time") << pressedKeys({{Qt::Key_End, none}, {Qt::Key_Backspace, none}, {Qt::Key_Backspace, none}}) << "441__" << "441  " << 3 << 2;
+    QTest::newRow("backspace at the first place does nothing") << pressedKeys({{Qt::Key_Home, none}, {Qt::Key_Backspace, none}}) << "44100" << "44100" << 0 << 0;
+    QTest::newRow("delete empties without moving on") << pressedKeys({{Qt::Key_End, none}, {Qt::Key_Left, none}, {Qt::Key_Delete, none}, {Qt::Key_Delete, none}}) << "4410_" << "4410 " << 4 << 1;
+    QTest::newRow("delete stays on its place") << pressedKeys({{Qt::Key_Home, none}, {Qt::Key_Delete, none}, {Qt::Key_Delete, none}}) << "_4100" << "4100" << 0 << 1;
+    QTest::newRow("delete past the last place does nothing") << pressedKeys({{Qt::Key_End, none}, {Qt::Key_Delete, none}}) << "44100" << "44100" << 5 << 0;
+    QTest::newRow("leading empty places are not read") << pressedKeys({{Qt::Key_Home, none}, {Qt::Key_Delete, none}, {Qt::Key_Right, none}, {Qt::Key_Delete, none}}) << "__100" << "100" << 1 << 2;
+    QTest::newRow("a blank between digits") << pressedKeys({{Qt::Key_Home, none}, {Qt::Key_Right, none}, {Qt::Key_Right, none}, {Qt::Key_Delete, none}}) << "44_00" << "44 00" << 2 << 1;
+    QTest::newRow("delete empties a selection") << pressedKeys({{Qt::Key_Home, none}, {Qt::Key_End, shift}, {Qt::Key_Delete, none}}) << "_____" << "" << 0 << 1;
+    QTest::newRow("backspace empties a selection") << pressedKeys({{Qt::Key_Home, none}, {Qt::Key_Right, none}, {Qt::Key_Right, shift}, {Qt::Key_Right, shift}, {Qt::Key_Backspace, none}}) << "4__00" << "4  00" << 1 << 1;
+    QTest::newRow("typing over a selection from the left") << pressedKeys({{Qt::Key_Home, none}, {Qt::Key_End, shift}, {Qt::Key_4, none}}) << "4____" << "4    " << 1 << 1;
+    QTest::newRow("each digit is written in turn") << pressedKeys({{Qt::Key_Home, none}, {Qt::Key_End, shift}, {Qt::Key_4, none}, {Qt::Key_4, none}}) << "44___" << "44   " << 2 << 2;
+    QTest::newRow("a selection is emptied, then written at its start") << pressedKeys({{Qt::Key_Home, none}, {Qt::Key_Right, none}, {Qt::Key_End, shift}, {Qt::Key_7, none}}) << "47___" << "47   " << 2 << 1;
+    QTest::newRow("letters are refused") << pressedKeys({{Qt::Key_Home, none}, {Qt::Key_A, none}, {Qt::Key_Space, none}}) << "44100" << "44100" << 0 << 0;
+    QTest::newRow("typing past the last place does nothing") << pressedKeys({{Qt::Key_End, none}, {Qt::Key_7, none}}) << "44100" << "44100" << 5 << 0;
     // Ctrl+K deletes to the end of the line on X11 only (the masked_digit_edit_x11 run).
-    QTest::newRow("Ctrl+K is refused") << keys({{Qt::Key_Home, none}, {Qt::Key_Right, none}, {Qt::Key_K, ctrl}}) << "44100" << "44100" << 1 << 0;
+    QTest::newRow("Ctrl+K is refused") << pressedKeys({{Qt::Key_Home, none}, {Qt::Key_Right, none}, {Qt::Key_K, ctrl}}) << "44100" << "44100" << 1 << 0;
     // Deleting a word would close up the places: with Ctrl, Delete and
     // Backspace empty one place, as without.
-    QTest::newRow("Ctrl+Delete empties one place") << keys({{Qt::Key_Home, none}, {Qt::Key_Delete, ctrl}}) << "_4100" << "4100" << 0 << 1;
-    QTest::newRow("Ctrl+Backspace empties one place") << keys({{Qt::Key_End, none}, {Qt::Key_Backspace, ctrl}}) << "4410_" << "4410 " << 4 << 1;
-    QTest::newRow("undo is refused") << keys({{Qt::Key_Home, none}, {Qt::Key_9, none}, {Qt::Key_Z, ctrl}}) << "94100" << "94100" << 1 << 1;
+    QTest::newRow("Ctrl+Delete empties one place") << pressedKeys({{Qt::Key_Home, none}, {Qt::Key_Delete, ctrl}}) << "_4100" << "4100" << 0 << 1;
+    QTest::newRow("Ctrl+Backspace empties one place") << pressedKeys({{Qt::Key_End, none}, {Qt::Key_Backspace, ctrl}}) << "4410_" << "4410 " << 4 << 1;
+    QTest::newRow("undo is refused") << pressedKeys({{Qt::Key_Home, none}, {Qt::Key_9, none}, {Qt::Key_Z, ctrl}}) << "94100" << "94100" << 1 << 1;
 }
 
 void MaskedDigitEditTest::keystrokes()

@@ -25,8 +25,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <memory>
 #include <new>
+#include <utility>
 
 // The calculator's components by what they are, standing for the names
 // the window keeps from its design (ui/Unit1.h has the table); `stereo`,
@@ -60,6 +62,16 @@ T *namedChild(const QObject *window, const QString &name)
     if (!found)
         qFatal("no component named %s", qPrintable(name));
     return found;
+}
+
+// Keys to press, each with its modifiers, as one list of events for a
+// table's row; a test replays it with QTestEventList::simulate.
+inline QTestEventList pressedKeys(std::initializer_list<std::pair<Qt::Key, Qt::KeyboardModifiers>> list)
+{
+    QTestEventList events;
+    for (const auto &[key, modifiers] : list)
+        events.addKeyClick(key, modifiers);
+    return events;
 }
 
 // The About box's components by what they are, each found once by the name
