@@ -7,6 +7,8 @@ set -euo pipefail
 lib=$(cd "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# shellcheck source=tests/script_cases.sh
+source "$(dirname "${BASH_SOURCE[0]}")/script_cases.sh"
 # A folder's name that a clean-up read again as shell text would split at
 # its blanks, end at its quotes, or run the commands of.
 # shellcheck disable=SC2016 # none of it is to expand
@@ -81,23 +83,4 @@ cleaned|"
     "within_waits_for_a_child|3||"
     "within_stops_a_child_past_its_limit|1|case: the sleeping child did not finish within 1 seconds|child_stopped"
 )
-failures=0
-for row in "${cases[@]}"; do
-    IFS='|' read -r -d '' name want_status want_output check <<<"$row" || true
-    check=${check%$'\n'}
-    folder=$work/$name
-    mkdir "$folder"
-    got_status=0
-    output=$(cd "$folder" && bash -c 'set -euo pipefail; lib=$1; source "$lib/exits.sh"; '"$(declare -f "$name")"'; '"$name" \
-        case "$lib" 2>&1) || got_status=$?
-    if [ "$got_status" != "$want_status" ] || [ "$output" != "$want_output" ]; then
-        echo "FAIL: $name: exit status $got_status, said \"$output\"; expected $want_status, \"$want_output\""
-        failures=$((failures + 1))
-    elif [ -n "$check" ] && ! (cd "$folder" && "$check"); then
-        echo "FAIL: $name: $check does not hold; the folder holds: $(ls -A "$folder")"
-        failures=$((failures + 1))
-    else
-        echo "ok: $name"
-    fi
-done
-[ "$failures" -eq 0 ]
+run_script_cases exits.sh "${cases[@]}"

@@ -10,6 +10,8 @@ set -euo pipefail
 lib=$(cd "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# shellcheck source=tests/script_cases.sh
+source "$(dirname "${BASH_SOURCE[0]}")/script_cases.sh"
 
 one_fails_among_others() {
     beside "first" bash -c 'echo one; exit 0'
@@ -87,23 +89,4 @@ slow
 quick|"
     "timed_failure_ends_the_script|1||"
 )
-failures=0
-for row in "${cases[@]}"; do
-    IFS='|' read -r -d '' name want_status want_output check <<<"$row" || true
-    check=${check%$'\n'}
-    folder=$work/$name
-    mkdir "$folder"
-    got_status=0
-    output=$(cd "$folder" && bash -c 'set -euo pipefail; lib=$1; source "$lib/steps.sh"; '"$(declare -f "$name")"'; '"$name" \
-        case "$lib" 2>&1) || got_status=$?
-    if [ "$got_status" != "$want_status" ] || [ "$output" != "$want_output" ]; then
-        echo "FAIL: $name: exit status $got_status, said \"$output\"; expected $want_status, \"$want_output\""
-        failures=$((failures + 1))
-    elif [ -n "$check" ] && ! (cd "$folder" && "$check"); then
-        echo "FAIL: $name: $check does not hold; the folder holds: $(ls -A "$folder")"
-        failures=$((failures + 1))
-    else
-        echo "ok: $name"
-    fi
-done
-[ "$failures" -eq 0 ]
+run_script_cases steps.sh "${cases[@]}"
