@@ -7,6 +7,7 @@
 //
 // Where an engine cannot do what a test needs, the test asks needs(t, ...)
 // first and is skipped with a sentence saying what was not checked there.
+import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { after, before } from 'node:test';
@@ -108,6 +109,27 @@ export async function waitForResult(page, text, unit) {
     } catch {
         throw new Error(`expected "${text} ${unit}" in ${engine}, the page shows "${await page.evaluate(shown)}"`);
     }
+}
+
+// What the result's place shows and says, read in the page.
+export const resultState = () => ({
+    value: document.getElementById('Edit1').value,
+    unit: document.getElementById('Unit').textContent,
+    description: document.getElementById('Edit1').title,
+    announced: document.getElementById('Announcement').textContent,
+});
+
+// Waits until a page whose core cannot load leaves its starting "000",
+// and checks that it says so in the result's place: a word in the box, no
+// unit, the reason as the box's description, and all of it aloud.
+export async function saysCoreMissing(page) {
+    await page.waitFor(() => document.getElementById('Edit1').value !== '000', [], 'the word that the core is missing');
+    assert.deepEqual(await page.evaluate(resultState), {
+        value: 'недоступно',
+        unit: '',
+        description: 'Не удалось загрузить модуль расчёта.',
+        announced: 'Расчёт недоступен. Не удалось загрузить модуль расчёта.',
+    });
 }
 
 // Where can('accessibilityTree'): the browser's own tree, its nodes that

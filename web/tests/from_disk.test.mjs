@@ -15,7 +15,7 @@ import test, { after } from 'node:test';
 import { pathToFileURL } from 'node:url';
 
 import { openAddress } from './any_address.mjs';
-import { site, waitForResult } from './browser.mjs';
+import { resultState, saysCoreMissing, site, waitForResult } from './browser.mjs';
 
 const unzipped = mkdtempSync(join(tmpdir(), 'soundsize-from-disk-'));
 after(() => rmSync(unzipped, { recursive: true, force: true }));
@@ -28,13 +28,6 @@ function unzip(folder, without = []) {
     cpSync(site, copy, { recursive: true, filter: (path) => !without.some((file) => path === join(site, file)) });
     return pathToFileURL(join(copy, 'index.html')).href;
 }
-
-const resultState = () => ({
-    value: document.getElementById('Edit1').value,
-    unit: document.getElementById('Unit').textContent,
-    description: document.getElementById('Edit1').title,
-    announced: document.getElementById('Announcement').textContent,
-});
 
 test('opened from disk, the page calculates', async () => {
     const address = unzip('Загрузки/soundsize web');
@@ -54,12 +47,6 @@ test('opened from disk, the page calculates', async () => {
 
 test('opened from disk without the core\'s script, the page says it cannot calculate', async () => {
     const page = await openAddress(unzip('without the core', ['soundsize_core.js']));
-    await page.waitFor(() => document.getElementById('Edit1').value !== '000', [], 'the word that the core is missing');
-    assert.deepEqual(await page.evaluate(resultState), {
-        value: 'недоступно',
-        unit: '',
-        description: 'Не удалось загрузить модуль расчёта.',
-        announced: 'Расчёт недоступен. Не удалось загрузить модуль расчёта.',
-    });
+    await saysCoreMissing(page);
     await page.close();
 });

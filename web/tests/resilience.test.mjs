@@ -11,15 +11,9 @@ import test from 'node:test';
 
 import { serveSite } from '../serve.mjs';
 import { openAddress } from './any_address.mjs';
-import { engine, needs, oneSecond, openPage, site, waitForResult } from './browser.mjs';
+import { engine, needs, oneSecond, openPage, resultState, saysCoreMissing, site, waitForResult } from './browser.mjs';
 
-// What the result's place shows and says, and where the controls are.
-const resultState = () => ({
-    value: document.getElementById('Edit1').value,
-    unit: document.getElementById('Unit').textContent,
-    description: document.getElementById('Edit1').title,
-    announced: document.getElementById('Announcement').textContent,
-});
+// Where the controls are.
 const layout = () => Object.fromEntries([...document.querySelectorAll('main *')]
     .filter((element) => element.id && element.getClientRects().length > 0)
     .map((element) => {
@@ -89,13 +83,7 @@ async function saysUnavailable(open) {
     await working.close();
 
     const page = await open();
-    await page.waitFor(() => document.getElementById('Edit1').value !== '000', [], 'the word that the core is missing');
-    assert.deepEqual(await page.evaluate(resultState), {
-        value: 'недоступно',
-        unit: '',
-        description: 'Не удалось загрузить модуль расчёта.',
-        announced: 'Расчёт недоступен. Не удалось загрузить модуль расчёта.',
-    });
+    await saysCoreMissing(page);
     assert.deepEqual(await page.evaluate(layout), atRest);
     const box = await page.evaluate(() => {
         const result = document.getElementById('Edit1');
