@@ -145,6 +145,8 @@ MUTANTS = [
     ("ui/Unit1.cpp", "    aboutBox = box;\n", "", "the window forgets the About box it is given"),
     ("app/main.cpp", "    calculatorWindow.setAboutBox(new TAboutBox(&calculatorWindow));",
      "    new TAboutBox(&calculatorWindow);", "the program's About box made but not given to the window"),
+    ("app/main.cpp", "    FusionContrastStyle::installOverFusion();\n", "",
+     "the program drawn in Fusion's faint boundaries: the stronger style never put over it"),
     ("ui/ByteCountText.cpp", "(lastTwo < 12 || lastTwo > 14)", "(lastTwo < 12 || lastTwo > 13)",
      "\"14 байта\": the teens' plural ends one early"),
     ("ui/ByteCountText.cpp", "const bool whole = bytes == std::floor(bytes);", "const bool whole = true;",
