@@ -142,6 +142,8 @@ MUTANTS = [
     ("ui/Unit1.cpp", "ui->minutes->value() * 60 + ui->seconds->value()", "ui->minutes->value() * 60 + ui->seconds->value() % 59",
      "seconds wrapped at 59"),
     ("ui/Unit1.cpp", "    ui->Edit1->setToolTip(exact);\n", "", "the exact size not shown"),
+    ("ui/Unit1.cpp", "        group->parentWidget()->setAccessibleName(group->title());\n", "        ;\n",
+     "a group of choices left without its name: a screen reader entering it says only the button"),
     ("ui/Unit1.cpp", "    aboutBox = box;\n", "", "the window forgets the About box it is given"),
     ("app/main.cpp", "    calculatorWindow.setAboutBox(new TAboutBox(&calculatorWindow));",
      "    new TAboutBox(&calculatorWindow);", "the program's About box made but not given to the window"),
