@@ -151,6 +151,8 @@ MUTANTS = [
      "the program drawn in Fusion's faint boundaries: the stronger style never put over it"),
     ("ui/ResultPanel.cpp", "    case QEvent::FocusIn:\n", "",
      "the exact size shown under the pointer only, never by the keyboard"),
+    ("ui/ResultPanel.cpp", "    if (event->type() == QEvent::Hide && watched->objectName()", "    if (false && watched->objectName()",
+     "the exact size hidden for good by the pointer crossing another control while the display keeps the focus"),
     ("ui/ResultPanel.cpp", "    case QEvent::MouseButtonRelease:\n", "",
      "the exact size shown on the press of a click into the display and hidden by its release"),
     ("ui/ResultPanel.cpp", "        if (showsExactSize())\n            showExactSize(tipPlace);", "",

@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QHelpEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QToolTip>
 #include <QWidget>
@@ -234,6 +235,15 @@ void ResultPanelTest::showsTheExactSizeWhileFocused()
 
     display->setToolTip(QStringLiteral("3 528 000 байт"));
     QVERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), QString("3 528 000 байт"));
+
+    // The pointer crossing another control takes Qt's tooltip away; the
+    // display still has the focus, and the exact size comes back.
+    const QPointer<QWidget> first = shownTip();
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(before, &leave);
+    QTRY_VERIFY(!first);
+    QTRY_VERIFY(QToolTip::isVisible());
     QCOMPARE(QToolTip::text(), QString("3 528 000 байт"));
 
     QTest::keyClick(display, Qt::Key_Tab);

@@ -154,6 +154,17 @@ void ResultPanel::showExactSize(const QPoint &at)
     QToolTip::showText(at, tipShown, display(), {}, tipLasting);
 }
 
+void ResultPanel::showBelowOnceThrough()
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (display() && display()->hasFocus())
+                showExactSize(display()->mapToGlobal(QPoint(0, display()->height())));
+        },
+        Qt::QueuedConnection);
+}
+
 bool ResultPanel::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape
@@ -164,7 +175,16 @@ bool ResultPanel::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     QLineEdit *const shown = display();
-    if (!shown || watched != shown)
+    if (!shown)
+        return false;
+    // Qt hides its tooltip as the pointer leaves any control on its way
+    // and on a click: while the display keeps the focus, it comes back.
+    if (event->type() == QEvent::Hide && watched->objectName() == u"qtooltip_label" && !tipShown.isEmpty()
+        && shown->hasFocus()) {
+        showBelowOnceThrough();
+        return false;
+    }
+    if (watched != shown)
         return false;
     switch (event->type()) {
     case QEvent::FocusIn:
@@ -174,13 +194,7 @@ bool ResultPanel::eventFilter(QObject *watched, QEvent *event)
         // Qt's tooltip hides on a change of focus and on a click, as the
         // event reaches it: shown once the event is through, it stays for
         // the focus that Tab, Shift+Tab or a click gave the display.
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                if (display() && display()->hasFocus())
-                    showExactSize(display()->mapToGlobal(QPoint(0, display()->height())));
-            },
-            Qt::QueuedConnection);
+        showBelowOnceThrough();
         break;
     case QEvent::FocusOut:
         if (showsExactSize())

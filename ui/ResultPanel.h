@@ -40,6 +40,9 @@ private:
     // Whether the tooltip on the screen is the display's, shown from here.
     bool showsExactSize() const;
     void showExactSize(const QPoint &at);
+    // Below the display, if it has the focus once the event being handled
+    // is through: Qt's tooltip handles it after this panel.
+    void showBelowOnceThrough();
 
     QString announced;
     // The display's tooltip as last shown from here, and where, for
