@@ -153,8 +153,6 @@ MUTANTS = [
      "the exact size shown under the pointer only, never by the keyboard"),
     ("ui/ResultPanel.cpp", "    if (event->type() == QEvent::Hide && watched->objectName()", "    if (false && watched->objectName()",
      "the exact size hidden for good by the pointer crossing another control while the display keeps the focus"),
-    ("ui/ResultPanel.cpp", "    case QEvent::MouseButtonRelease:\n", "",
-     "the exact size shown on the press of a click into the display and hidden by its release"),
     ("ui/ResultPanel.cpp", "        if (showsExactSize())\n            showExactSize(tipPlace);", "",
      "the exact size on the screen left as the old result's after a new one"),
     ("ui/ResultPanel.cpp", "        && showsExactSize()) {", ") {",

@@ -178,7 +178,8 @@ bool ResultPanel::eventFilter(QObject *watched, QEvent *event)
     if (!shown)
         return false;
     // Qt hides its tooltip as the pointer leaves any control on its way
-    // and on a click: while the display keeps the focus, it comes back.
+    // and on a click, into the display too: while the display keeps the
+    // focus, it comes back.
     if (event->type() == QEvent::Hide && watched->objectName() == u"qtooltip_label" && !tipShown.isEmpty()
         && shown->hasFocus()) {
         showBelowOnceThrough();
@@ -188,12 +189,9 @@ bool ResultPanel::eventFilter(QObject *watched, QEvent *event)
         return false;
     switch (event->type()) {
     case QEvent::FocusIn:
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-        // Qt's tooltip hides on a change of focus and on a click, as the
-        // event reaches it: shown once the event is through, it stays for
-        // the focus that Tab, Shift+Tab or a click gave the display.
+        // Qt's tooltip hides on a change of focus as the event reaches it:
+        // shown once the event is through, for the focus that Tab,
+        // Shift+Tab or a click gave the display.
         showBelowOnceThrough();
         break;
     case QEvent::FocusOut:
