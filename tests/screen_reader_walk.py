@@ -124,11 +124,6 @@ WALK = [
     ("Tab", [mention(MAKER_ADDRESS, role=LINK), mention("Opens in your web browser; press Space")], []),
     ("Tab", [button("OK")], []),
     ("Return", [mention(TITLE, role=FRAME), button("О программе")], []),
-    # Entering each group of choices, Orca says the group's name, the
-    # caption of its group box, before its checked button.
-    ("Tab", [mention("Каналы"), radio("Моно")], []),
-    ("Tab", [mention("Разрядность"), radio("24")], []),
-    ("Tab", [mention("Частота"), radio("32000")], []),
 ]
 
 # Orca writes its debug file through a buffered file object, so what it

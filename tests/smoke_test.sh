@@ -73,10 +73,6 @@ echo "fixed size $minimum"
 shot() { xwd -silent -id "$window" | md5sum; }
 before=$(shot)
 
-# The group boxes' frames as the program's own style draws them over Fusion.
-/usr/bin/python3 "$here/group_frame_contrast.py" "$window" "$here/../ui/Unit1.ui" \
-    || fail "a group box's frame does not stand out from the window"
-
 # "Моно", then the seconds box's up button, then the Up key in that box.
 xdotool mousemove --window "$window" 223 56 click 1
 xdotool mousemove --window "$window" 143 37 click 1

@@ -6,14 +6,7 @@
 #include <QtTest>
 
 #include <QAccessible>
-#include <QApplication>
-#include <QHBoxLayout>
-#include <QHelpEvent>
 #include <QLineEdit>
-#include <QPointer>
-#include <QScopeGuard>
-#include <QToolTip>
-#include <QWidget>
 
 #include <memory>
 
@@ -43,20 +36,8 @@ private slots:
     void isOneReadingToAScreenReader();
     void announcesEachNewReadingOnce();
     void announcesNothingWithoutADisplay();
-    void showsTheExactSizeWhileFocused();
-    void escapeHidesTheExactSizeAndKeepsTheFocus();
-    void showsTheExactSizeUnderThePointerUntilEscape();
 
 private:
-    // The panel between two fields in a shown, active window, the exact
-    // size as the display's tooltip.
-    void putInWindow();
-    // Qt's tooltip on the screen, if one is shown.
-    static QWidget *shownTip();
-
-    std::unique_ptr<QWidget> window;
-    QLineEdit *before = nullptr;
-    QLineEdit *after = nullptr;
     std::unique_ptr<ResultPanel> panel;
     QLineEdit *display = nullptr;
 };
@@ -79,8 +60,6 @@ void ResultPanelTest::init()
 
 void ResultPanelTest::cleanup()
 {
-    QToolTip::hideText();
-    window.reset();
     panel.reset();
     display = nullptr;
 }
@@ -160,134 +139,6 @@ void ResultPanelTest::announcesNothingWithoutADisplay()
     empty.setText(QStringLiteral("КБ"));
     empty.announceReading();
     QVERIFY(announced.isEmpty());
-}
-
-void ResultPanelTest::putInWindow()
-{
-    window = std::make_unique<QWidget>();
-    auto *layout = new QHBoxLayout(window.get());
-    before = new QLineEdit(window.get());
-    layout->addWidget(before);
-    layout->addWidget(panel.release());
-    after = new QLineEdit(window.get());
-    layout->addWidget(after);
-    display->setToolTip(QStringLiteral("1 764 000 байт"));
-    window->show();
-    window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window.get()));
-    before->setFocus();
-    QVERIFY(before->hasFocus());
-}
-
-QWidget *ResultPanelTest::shownTip()
-{
-    const QWidgetList windows = QApplication::topLevelWidgets();
-    const auto tip = std::find_if(windows.begin(), windows.end(), [](const QWidget *widget) {
-        return widget->objectName() == u"qtooltip_label" && widget->isVisible();
-    });
-    return tip == windows.end() ? nullptr : *tip;
-}
-
-// Tab, Shift+Tab and a click show the exact size below the display, as the
-// pointer shows it; it goes when the focus leaves, and a new exact size
-// while shown replaces it there.
-void ResultPanelTest::showsTheExactSizeWhileFocused()
-{
-    putInWindow();
-    QVERIFY(!QToolTip::isVisible());
-
-    QTest::keyClick(before, Qt::Key_Tab);
-    QVERIFY(display->hasFocus());
-    QTRY_VERIFY(QToolTip::isVisible());
-    QCOMPARE(QToolTip::text(), QString("1 764 000 байт"));
-    const QWidget *tip = shownTip();
-    QVERIFY(tip);
-    const QRect box(display->mapToGlobal(QPoint(0, 0)), display->size());
-    QVERIFY2(tip->geometry().top() > box.bottom() && tip->geometry().top() < box.bottom() + box.height(),
-             "the exact size is not just below the display");
-    QVERIFY(std::abs(tip->geometry().left() - box.left()) < box.height());
-
-    display->setToolTip(QStringLiteral("3 528 000 байт"));
-    QVERIFY(QToolTip::isVisible());
-    QCOMPARE(QToolTip::text(), QString("3 528 000 байт"));
-
-    // The pointer crossing another control takes Qt's tooltip away; the
-    // display still has the focus, and the exact size comes back.
-    const QPointer<QWidget> first = shownTip();
-    QEvent leave(QEvent::Leave);
-    QApplication::sendEvent(before, &leave);
-    QTRY_VERIFY(!first);
-    QTRY_VERIFY(QToolTip::isVisible());
-    QCOMPARE(QToolTip::text(), QString("3 528 000 байт"));
-
-    QTest::keyClick(display, Qt::Key_Tab);
-    QVERIFY(after->hasFocus());
-    QTRY_VERIFY(!QToolTip::isVisible());
-    // A new exact size with the focus elsewhere shows nothing.
-    display->setToolTip(QStringLiteral("1 764 000 байт"));
-    QVERIFY(!QToolTip::isVisible());
-
-    QTest::keyClick(after, Qt::Key_Backtab, Qt::ShiftModifier);
-    QVERIFY(display->hasFocus());
-    QTRY_VERIFY(QToolTip::isVisible());
-    QCOMPARE(QToolTip::text(), QString("1 764 000 байт"));
-
-    before->setFocus();
-    QTRY_VERIFY(!QToolTip::isVisible());
-    // A click focuses the display; Qt hides a tooltip on the press and on
-    // the release, and the exact size stays after each.
-    QTest::mousePress(display, Qt::LeftButton);
-    QVERIFY(display->hasFocus());
-    QTRY_VERIFY(QToolTip::isVisible());
-    QTest::mouseRelease(display, Qt::LeftButton);
-    QTRY_VERIFY(QToolTip::isVisible());
-    QCOMPARE(QToolTip::text(), QString("1 764 000 байт"));
-}
-
-void ResultPanelTest::escapeHidesTheExactSizeAndKeepsTheFocus()
-{
-    putInWindow();
-    QTest::keyClick(before, Qt::Key_Tab);
-    QTRY_VERIFY(QToolTip::isVisible());
-    QTest::keyClick(display, Qt::Key_Escape);
-    QTRY_VERIFY(!QToolTip::isVisible());
-    QVERIFY(display->hasFocus());
-
-    // Another control's tooltip is not the panel's to hide: Escape goes on
-    // to the focused control.
-    int escapes = 0;
-    struct EscapeCounter : QObject
-    {
-        int *count;
-        explicit EscapeCounter(int *count) : count(count) {}
-        bool eventFilter(QObject *, QEvent *event) override
-        {
-            if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape)
-                ++*count;
-            return false;
-        }
-    } seen(&escapes);
-    display->installEventFilter(&seen);
-    QToolTip::showText(before->mapToGlobal(QPoint(0, 0)), QStringLiteral("другая"), before);
-    QVERIFY(QToolTip::isVisible());
-    QTest::keyClick(display, Qt::Key_Escape);
-    QCOMPARE(escapes, 1);
-    QCOMPARE(QToolTip::text(), QString("другая"));
-}
-
-void ResultPanelTest::showsTheExactSizeUnderThePointerUntilEscape()
-{
-    putInWindow();
-    const QPoint inside = display->rect().center();
-    QHelpEvent hover(QEvent::ToolTip, inside, display->mapToGlobal(inside));
-    QApplication::sendEvent(display, &hover);
-    QVERIFY(QToolTip::isVisible());
-    QCOMPARE(QToolTip::text(), QString("1 764 000 байт"));
-    // The focus is on another field, which the key goes to.
-    QVERIFY(before->hasFocus());
-    QTest::keyClick(before, Qt::Key_Escape);
-    QTRY_VERIFY(!QToolTip::isVisible());
-    QVERIFY(before->hasFocus());
 }
 
 QTEST_MAIN(ResultPanelTest)

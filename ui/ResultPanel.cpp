@@ -4,14 +4,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
-#include <QApplication>
-#include <QChildEvent>
-#include <QHelpEvent>
-#include <QKeyEvent>
 #include <QLineEdit>
-#include <QToolTip>
-
-#include <limits>
 
 namespace {
 
@@ -96,10 +89,6 @@ QAccessibleInterface *accessibleFor(const QString &, QObject *object)
     return nullptr;
 }
 
-// Qt's tooltip expires after some seconds of its text's length; the exact
-// size stays until its trigger goes, the focus or the pointer, or Escape.
-constexpr int tipLasting = std::numeric_limits<int>::max();
-
 } // namespace
 
 ResultPanel::ResultPanel(QWidget *parent)
@@ -132,85 +121,4 @@ void ResultPanel::announceReading()
         QAccessible::updateAccessibility(&update);
     }
     announced = now;
-}
-
-void ResultPanel::childEvent(QChildEvent *event)
-{
-    // The display is added by the window's design after the panel is made.
-    // Its events are watched among the application's, since Escape goes to
-    // the focused control wherever the pointer rests.
-    if (event->added() && event->child()->isWidgetType())
-        qApp->installEventFilter(this);
-    QLabel::childEvent(event);
-}
-
-bool ResultPanel::showsExactSize() const
-{
-    return !tipShown.isEmpty() && QToolTip::isVisible() && QToolTip::text() == tipShown;
-}
-
-void ResultPanel::showExactSize(const QPoint &at)
-{
-    tipPlace = at;
-    tipShown = display()->toolTip();
-    QToolTip::showText(at, tipShown, display(), {}, tipLasting);
-}
-
-void ResultPanel::showBelowOnceThrough()
-{
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            if (display() && display()->hasFocus())
-                showExactSize(display()->mapToGlobal(QPoint(0, display()->height())));
-        },
-        Qt::QueuedConnection);
-}
-
-bool ResultPanel::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape
-        && showsExactSize()) {
-        // Escape takes the tooltip away, and nothing else: the focus stays.
-        QToolTip::hideText();
-        tipShown.clear();
-        return true;
-    }
-    QLineEdit *const shown = display();
-    if (!shown)
-        return false;
-    // Qt hides its tooltip as the pointer leaves any control on its way
-    // and on a click, into the display too: while the display keeps the
-    // focus, it comes back.
-    if (event->type() == QEvent::Hide && watched->objectName() == u"qtooltip_label" && !tipShown.isEmpty()
-        && shown->hasFocus()) {
-        showBelowOnceThrough();
-        return false;
-    }
-    if (watched != shown)
-        return false;
-    switch (event->type()) {
-    case QEvent::FocusIn:
-        // Qt's tooltip hides on a change of focus as the event reaches it:
-        // shown once the event is through, for the focus that Tab,
-        // Shift+Tab or a click gave the display.
-        showBelowOnceThrough();
-        break;
-    case QEvent::FocusOut:
-        if (showsExactSize())
-            QToolTip::hideText();
-        tipShown.clear();
-        break;
-    case QEvent::ToolTip:
-        showExactSize(static_cast<QHelpEvent *>(event)->globalPos());
-        return true;
-    case QEvent::ToolTipChange:
-        // A new result while its tooltip is shown.
-        if (showsExactSize())
-            showExactSize(tipPlace);
-        break;
-    default:
-        break;
-    }
-    return false;
 }

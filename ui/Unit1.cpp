@@ -11,7 +11,6 @@
 #include "ui_Unit1.h"
 
 #include <QEvent>
-#include <QGroupBox>
 #include <QLocale>
 
 #include <cstdint>
@@ -26,12 +25,6 @@ TForm1::TForm1(QWidget *parent)
     followRegionalSettings();
     ui->setupUi(this);
     scaleDesign(this, fittingScale(this));
-    // A group's choices sit beside its group box, which draws only the frame
-    // and the caption, on the panel that holds both: the panel takes the
-    // caption as its name, so that a screen reader entering the group says
-    // which choice it is.
-    for (const QGroupBox *group : {ui->RadioGroup2, ui->RadioGroup3, ui->RadioGroup1})
-        group->parentWidget()->setAccessibleName(group->title());
 
     // A fixed window with a system menu and a minimise box, no maximise box;
     // on Windows with the thin border of a window that cannot be resized,
