@@ -72,6 +72,10 @@ export function watchLoss(driver) {
     timer.unref();
     return {
         guard: (answer, what) => {
+            // The browser is noted at each command, once it is there: the
+            // driver reaps a browser that ends, and a browser looked for
+            // only after its end would be no child of the driver any more.
+            browser ??= browserOf(driver.process.pid);
             const failure = (why) => new Error(`WebKitGTK's ${what}: ${why}: ${driver.errors.slice(-2000)}`);
             let fail;
             const failed = new Promise((resolve, reject) => {
