@@ -5,7 +5,8 @@
 # the wait for them all, whatever the others do; each step's output comes
 # whole, never mixed with another's; a step reads nothing; a script that
 # ends first stops its steps with all they started; on few cores they run
-# one at a time; and a timed step that fails ends the script.
+# one at a time; a step past its limit is stopped and fails, saying so;
+# and a timed step that fails ends the script.
 set -euo pipefail
 lib=$(cd "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib" && pwd)
 work=$(mktemp -d)
@@ -56,6 +57,18 @@ one_at_a_time() {
     await_steps >/dev/null
     cat order
 }
+# A step past its limit is stopped, with what it started, and fails,
+# saying so in its output.
+# shellcheck disable=SC2034 # read by beside
+stopped_past_its_limit() {
+    side_by_side=1 step_limit=1
+    beside "hung" bash -c 'sleep 60 & echo $! >sleeper; wait'
+    wait_until 10 test -s sleeper
+    local status=0
+    await_steps >out 2>/dev/null || status=$?
+    echo "status $status"
+    grep -c 'hung did not finish within 1 seconds, and was stopped' out
+}
 timed_failure_ends_the_script() {
     timed "broken" false
     echo "went on"
@@ -87,6 +100,9 @@ case: ended first|sleeper_stopped"
 === quick: started
 slow
 quick|"
+    "stopped_past_its_limit|0|=== hung: started
+status 1
+1|sleeper_stopped"
     "timed_failure_ends_the_script|1||"
 )
 run_script_cases steps.sh "${cases[@]}"

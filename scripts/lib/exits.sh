@@ -7,6 +7,7 @@
 #                                  script exits; the last one given first
 #   quietly COMMAND...             runs COMMAND with its error output going nowhere
 #   wait_until SECONDS COMMAND...  runs COMMAND until it succeeds; fails after SECONDS
+#                                  (every 0.05 s, or every wait_until_interval seconds)
 #   within SECONDS WHAT COMMAND... runs COMMAND, stopped and failing with "WHAT did not
 #                                  finish" after SECONDS (see below)
 #   process_ended PID              whether the process PID has ended
@@ -51,12 +52,14 @@ quietly() {
     "$@" 2>/dev/null
 }
 
+# A wait of an hour, as a run's suites have, asks once a second rather
+# than twenty times.
 wait_until() {
     local deadline=$((SECONDS + $1))
     shift
     until "$@"; do
         [ "$SECONDS" -lt "$deadline" ] || return 1
-        sleep 0.05
+        sleep "${wait_until_interval:-0.05}"
     done
 }
 
@@ -122,8 +125,12 @@ ended_status() {
 # Whether the process PID has ended: the one test of it for every script
 # and test. A child that has ended stays, a zombie, until its parent waits
 # for it, and kill -0 still reaches it: its state in /proc tells.
+# Read by the shell itself, since waits ask it twenty times a second: the
+# state follows the last ") ", which ends the process's name.
 process_ended() {
-    local state
-    state=$(sed -n 's/^.*) \(.\).*/\1/p' "/proc/$1/stat" 2>/dev/null) || return 0
+    local stat state
+    { read -r stat <"/proc/$1/stat"; } 2>/dev/null || return 0
+    state=${stat##*) }
+    state=${state%% *}
     [ -z "$state" ] || [ "$state" = Z ]
 }

@@ -9,6 +9,12 @@
 #   await_steps                    waits for every step started beside, prints each one's
 #                                  output whole once it has ended; returns 1, naming those that failed
 #   print_times [TITLE]            prints each step's time and result
+#
+# A step has step_limit seconds (SOUNDSIZE_STEP_LIMIT, an hour by default:
+# the Windows suite from nothing, Qt's cross build in it, took 24 minutes
+# on two cores); past them it is stopped, with all it started, and fails
+# saying so in its output, so that a hung Wine or child never holds a run
+# until its caller's limit.
 [ -z "${soundsize_steps_loaded:-}" ] || return 0
 soundsize_steps_loaded=1
 # shellcheck source=scripts/lib/exits.sh
@@ -29,6 +35,7 @@ beside_folder=
 # Whether the steps started beside run side by side (see beside): on four
 # cores or more.
 side_by_side=$(($(nproc) >= 4))
+step_limit=${SOUNDSIZE_STEP_LIMIT:-3600}
 
 # A step that fails ends the script (set -e holds inside it, as a failure
 # in an || would not let it), and so is never recorded.
@@ -70,8 +77,15 @@ beside() {
             trap 'echo "$SECONDS" >"$log.ended"' EXIT
             "$@"
         ) </dev/null >"$log" 2>&1 &
-        echo "$!" >"$log.group"
-        wait "$!"
+        step=$!
+        echo "$step" >"$log.group"
+        if ! wait_until_interval=1 wait_until "$step_limit" process_ended "$step"; then
+            echo "${0##*/}: $name did not finish within $step_limit seconds, and was stopped" >>"$log"
+            kill -TERM -- "-$step" 2>/dev/null || true
+            wait_until 10 process_ended "$step" || kill -KILL -- "-$step" 2>/dev/null || true
+            exit 124
+        fi
+        ended_status "$step" "$name"
     ) </dev/null >/dev/null 2>&1 &
     beside_pids+=("$!")
     beside_names+=("$name")
@@ -80,7 +94,7 @@ beside() {
     local status=
     if [ "$side_by_side" = 0 ]; then
         status=0
-        wait "${beside_pids[-1]}" || status=$?
+        await_step "${beside_pids[-1]}" "$name" || status=$?
     fi
     beside_statuses+=("$status")
 }
@@ -102,6 +116,13 @@ stop_steps() {
     done
 }
 
+# The status of the subshell that holds a step: it ends within the step's
+# limit and the ten seconds its stop may take, so a wait past those fails
+# the script, saying which.
+await_step() {
+    wait_until_interval=1 within $((step_limit + 30)) "the step \"$2\"" wait "$1"
+}
+
 # In the order they were started: the shell's wait for one child by its
 # id, unlike its wait for the next of several, holds the status of one
 # that ended long before.
@@ -111,7 +132,7 @@ await_steps() {
         status=${beside_statuses[i]}
         if [ -z "$status" ]; then
             status=0
-            wait "${beside_pids[i]}" || status=$?
+            await_step "${beside_pids[i]}" "${beside_names[i]}" || status=$?
         fi
         beside_pids[i]=-
         ended=$SECONDS
